@@ -7,7 +7,8 @@ PACKAGES="build-essential cmake pkg-config git ca-certificates \
   qt6-base-dev qt6-base-dev-tools \
   libfreeimage-dev libarchive-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev \
   libgtest-dev googletest \
-  fontconfig fonts-liberation2 fonts-dejavu-core"
+  fontconfig fonts-liberation2 fonts-dejavu-core \
+  desktop-file-utils appstream groff-base"
 
 missing=""
 for p in $PACKAGES; do
@@ -18,7 +19,14 @@ done
 
 if [ -n "$missing" ]; then
   SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing packages. As root, run:" >&2
+      echo "  apt-get update && apt-get install -y --no-install-recommends$missing" >&2
+      exit 1
+    fi
+    SUDO="sudo"
+  fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q </dev/null
   # shellcheck disable=SC2086
