@@ -12,170 +12,174 @@ namespace tarvix {
 // The most files one run converts at once.
 inline constexpr int32_t kMaxJobs = 256;
 
+// Every persisted field's default stands in the settings table alone: a new
+// record holds those defaults (as ResetSettings gives them to a windowed start).
 struct Settings {
+    Settings();
+
     // Not persisted: where config.ini lives, and the main window's layout measures.
     QString configPath;
-    int32_t layoutControlTop = 0;
-    int32_t layoutControlHeight = 0;
+    int32_t layoutControlTop{};
+    int32_t layoutControlHeight{};
 
     // General
-    int32_t cfg = 17;
+    int32_t cfg{};
     QString language;
-    int32_t updateRange = 2;
-    int32_t updateDate = 0;
-    int8_t saveWindowPosition = 1;
+    int32_t updateRange{};
+    int32_t updateDate{};
+    int8_t saveWindowPosition{};
 
     // Window
-    int8_t isMaximized = 0;
-    int32_t x = 100;
-    int32_t y = 100;
-    int32_t width = 510;
-    int32_t height = 260;
+    int8_t isMaximized{};
+    int32_t x{};
+    int32_t y{};
+    int32_t width{};
+    int32_t height{};
 
     // Interface
     QString uiTheme;
-    int32_t uiSize = 2;
+    int32_t uiSize{};
 
     // Input
     QString inputFormat;
-    int32_t ddsLoadAs = 0;
-    int32_t gifFrameLoading = 0;
-    int32_t icoFrameLoading = 0;
-    int32_t tiffFrameLoading = 0;
-    int32_t rawLoadAs = 0;
-    int32_t rawHeaderSize = 0;
-    int32_t rawImageWidth = 0;
-    int32_t rawImageHeight = 0;
-    int32_t rawToneMapping = 2;
+    int32_t ddsLoadAs{};
+    int32_t gifFrameLoading{};
+    int32_t icoFrameLoading{};
+    int32_t tiffFrameLoading{};
+    int32_t rawLoadAs{};
+    int32_t rawHeaderSize{};
+    int32_t rawImageWidth{};
+    int32_t rawImageHeight{};
+    int32_t rawToneMapping{};
 
     // Output
     QString outputFormat;
-    int32_t bmpBpp = 0;
-    int32_t bmpCompression = 0;
-    int32_t bmpColorTable = 0;
-    int32_t ddsBpp = 0;
-    int32_t exrBpp = 0;
-    int32_t exrCompression = 0;
-    int32_t gifBpp = 0;
-    int32_t hdrBpp = 0;
-    int32_t icoBpp = 0;
-    int32_t j2kBpp = 0;
-    int32_t jngBpp = 0;
-    int32_t jp2Bpp = 0;
-    int32_t jpgBpp = 0;
-    int32_t jpgQuality = 95;
-    int32_t jpgChroma = 0;
-    int32_t jpgSaveAs = 0;
-    int32_t jxrBpp = 0;
-    int32_t pbmBpp = 0;
-    int32_t pcxBpp = 0;
-    int32_t pfmBpp = 0;
-    int32_t pgmBpp = 0;
-    int32_t pngBpp = 0;
-    int32_t pngCompression = 0;
-    int8_t pngInterlaced = 0;
-    int32_t ppmBpp = 0;
-    int32_t psdBpp = 0;
-    int32_t tgaBpp = 0;
-    int32_t tgaCompression = 0;
-    int32_t tiffBpp = 0;
-    int32_t tiffCompression = 0;
-    int32_t tiffColorModel = 0;
-    int32_t wbmpBpp = 0;
-    int32_t webpBpp = 0;
-    int32_t xpmBpp = 0;
+    int32_t bmpBpp{};
+    int32_t bmpCompression{};
+    int32_t bmpColorTable{};
+    int32_t ddsBpp{};
+    int32_t exrBpp{};
+    int32_t exrCompression{};
+    int32_t gifBpp{};
+    int32_t hdrBpp{};
+    int32_t icoBpp{};
+    int32_t j2kBpp{};
+    int32_t jngBpp{};
+    int32_t jp2Bpp{};
+    int32_t jpgBpp{};
+    int32_t jpgQuality{};
+    int32_t jpgChroma{};
+    int32_t jpgSaveAs{};
+    int32_t jxrBpp{};
+    int32_t pbmBpp{};
+    int32_t pcxBpp{};
+    int32_t pfmBpp{};
+    int32_t pgmBpp{};
+    int32_t pngBpp{};
+    int32_t pngCompression{};
+    int8_t pngInterlaced{};
+    int32_t ppmBpp{};
+    int32_t psdBpp{};
+    int32_t tgaBpp{};
+    int32_t tgaCompression{};
+    int32_t tiffBpp{};
+    int32_t tiffCompression{};
+    int32_t tiffColorModel{};
+    int32_t wbmpBpp{};
+    int32_t webpBpp{};
+    int32_t xpmBpp{};
 
     // Transform
-    int8_t doImageRotation = 0;
-    int8_t imageRotationType = 0;
-    int32_t imageRotation = 0;
+    int8_t doImageRotation{};
+    int8_t imageRotationType{};
+    int32_t imageRotation{};
     QString imageRotationBackColor;
-    int8_t doImageResize = 0;
-    int32_t imageWidth = 0;
-    int8_t imageWidthUnit = 0;
-    int32_t imageHeight = 0;
-    int8_t imageHeightUnit = 0;
-    int8_t keepAspectRatio = 1;
-    int8_t imageResizeType = 0;
-    int8_t imageResizeAlgorithm = 3;
-    int8_t doImageFlipHorizontal = 0;
-    int8_t doImageFlipVertical = 0;
+    int8_t doImageResize{};
+    int32_t imageWidth{};
+    int8_t imageWidthUnit{};
+    int32_t imageHeight{};
+    int8_t imageHeightUnit{};
+    int8_t keepAspectRatio{};
+    int8_t imageResizeType{};
+    int8_t imageResizeAlgorithm{};
+    int8_t doImageFlipHorizontal{};
+    int8_t doImageFlipVertical{};
 
     // Adjustment
-    int8_t doImageColorCorrection = 0;
-    int32_t imageBrightness = 0;
-    int32_t imageContrast = 0;
-    float imageGamma = 1.0f;
-    int8_t imageInvert = 0;
-    int8_t doImageGreyscale = 0;
-    int8_t doImageThreshold = 0;
-    int32_t imageThreshold = 0;
+    int8_t doImageColorCorrection{};
+    int32_t imageBrightness{};
+    int32_t imageContrast{};
+    float imageGamma{};
+    int8_t imageInvert{};
+    int8_t doImageGreyscale{};
+    int8_t doImageThreshold{};
+    int32_t imageThreshold{};
 
     // Frame
-    int8_t doFrame = 0;
-    int32_t solidLeft = 0;
-    int32_t solidRight = 0;
-    int32_t solidTop = 0;
-    int32_t solidBottom = 0;
+    int8_t doFrame{};
+    int32_t solidLeft{};
+    int32_t solidRight{};
+    int32_t solidTop{};
+    int32_t solidBottom{};
     QString solidLeftColor;
     QString solidRightColor;
     QString solidTopColor;
     QString solidBottomColor;
-    int32_t solidOpacity = 255;
+    int32_t solidOpacity{};
 
     // Watermark
-    int8_t doWatermark = 0;
+    int8_t doWatermark{};
     QString text;
     QString fonts;
     QString font;
-    int32_t fontSize = 14;
-    int32_t fontLeading = 0;
+    int32_t fontSize{};
+    int32_t fontLeading{};
     QString fontColors;
     QString fontColor;
-    int8_t fontStyle = 0;
-    int8_t fontEffect = 0;
-    int8_t textAntialiasing = 0;
-    int8_t textAlignment = 0;
-    int32_t textPadding = 0;
-    int32_t textOpacity = 255;
+    int8_t fontStyle{};
+    int8_t fontEffect{};
+    int8_t textAntialiasing{};
+    int8_t textAlignment{};
+    int32_t textPadding{};
+    int32_t textOpacity{};
     QString backColors;
     QString backColor;
-    int32_t backOpacity = 1;
-    int8_t textBoundary = 0;
-    int8_t textPosition = 8;
-    int32_t textXOffset = 10;
-    int32_t textYOffset = 10;
-    int32_t textRotation = 0;
-    int8_t textSize = 0;
-    int32_t textScale = 10;
+    int32_t backOpacity{};
+    int8_t textBoundary{};
+    int8_t textPosition{};
+    int32_t textXOffset{};
+    int32_t textYOffset{};
+    int32_t textRotation{};
+    int8_t textSize{};
+    int32_t textScale{};
     QString image;
-    int8_t imageGreyscale = 0;
-    int32_t imageOpacity = 255;
-    int8_t imageBoundary = 0;
-    int8_t imagePosition = 8;
-    int32_t imageXOffset = 10;
-    int32_t imageYOffset = 10;
-    int32_t watermarkImageRotation = 0;
-    int8_t imageSize = 0;
-    int32_t imageScale = 10;
+    int8_t imageGreyscale{};
+    int32_t imageOpacity{};
+    int8_t imageBoundary{};
+    int8_t imagePosition{};
+    int32_t imageXOffset{};
+    int32_t imageYOffset{};
+    int32_t watermarkImageRotation{};
+    int8_t imageSize{};
+    int32_t imageScale{};
 
     // Advanced
     QString filenameMask;
-    int8_t fileTimestamp = 0;
-    int32_t customTimestamp = 0;
-    int8_t outFoldersHistory = 1;
-    int8_t outFoldersNumber = 5;
-    int8_t keepSubfolders = 1;
+    int8_t fileTimestamp{};
+    int32_t customTimestamp{};
+    int8_t outFoldersHistory{};
+    int8_t outFoldersNumber{};
+    int8_t keepSubfolders{};
 
     // File
     QString recentOutFolders;
     QString recentFiles;
 
     // Privacy
-    int8_t cleanRecentFiles = 0;
+    int8_t cleanRecentFiles{};
 
     // Set by an option or a profile for one run; never in config.ini.
-    int32_t jobs = 0; // files converted at once; 0: one per processor online
+    int32_t jobs{}; // files converted at once; 0: one per processor online
 };
 
 // Stores every persisted field's default. Only "Keep Aspect Ratio" depends on
