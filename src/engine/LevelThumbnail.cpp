@@ -52,6 +52,9 @@ bool EncodePng(std::vector<uint8_t>& encoded, const std::vector<uint8_t>& pixels
     }
     png_set_write_fn(png, &encoded, &WritePngData, &FlushPng);
     png_set_compression_level(png, 1);
+    // One filter for every row: trying all five per row cost more than the
+    // decode and the compression together, for files about a fifth larger.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     // A picture whose alpha is opaque throughout is written without it, as
     // the image library writes it.
     bool opaque = bpp == 32;
