@@ -137,7 +137,6 @@ int HandleCommandLine(const ParameterList& params, const char* argv0, Settings& 
     FillFormatRegistry();
     ResetRunState(state);
     ResetSettings(settings, true);
-    LoadStringTable();
 
     const QString first = params.OptionName(0);
     if (first == QLatin1String("-U") || first == QLatin1String("-T")) return -1;

@@ -92,8 +92,12 @@ private:
     // reported; the input list joins it once imported.
     std::optional<ConversionRequest> request_;
 
-    void Progress(const QString& text) const {
-        if (!quiet_) PrintLine(text);
+    // A text of the table with its arguments, looked up only when it is shown.
+    void Progress(const char* group, const char* key, const QString& s1 = QString(),
+                  const QString& s2 = QString()) const {
+        if (!quiet_)
+            PrintLine(
+                FormatText(GetText(QString::fromLatin1(group), QString::fromLatin1(key)), s1, s2));
     }
     void Debug(const QString& label, const QString& value) const {
         if (debug_) PrintLine(label + value);
@@ -211,7 +215,7 @@ bool Run::ValidateOutputFolder() {
 }
 
 RunOutcome Run::Execute() {
-    Progress(GetText(QStringLiteral("General"), QStringLiteral("Preparing")));
+    Progress("General", "Preparing");
 
     if (!ValidateInput()) return Fail("Invalid input file");
     ValidateOutputFolder();
@@ -315,7 +319,7 @@ RunOutcome Run::Execute() {
         return Fail("Invalid jobs value");
     }
 
-    Progress(GetText(QStringLiteral("General"), QStringLiteral("Importing")));
+    Progress("General", "Importing");
     const QString ext = ExtensionOf(st_.currentInputFile).toLower();
     int imported = 0;
     int skipped = 0; // found below a folder but not taken: each named on standard error
@@ -358,15 +362,14 @@ RunOutcome Run::Execute() {
         if (!imported && !st_.acceptedExtensions.contains(ext))
             PrintLine(QStringLiteral("Error: ") + NotATexture(st_.currentInputFile));
     }
-    Progress(FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("Import complete")),
-                        QString::number(imported)));
+    Progress("Msg", "Import complete", QString::number(imported));
     if (imported == 0) {
         PrintLine(GetText(QStringLiteral("Msg"), QStringLiteral("Conversion is not complete")));
         PrintLine(GetText(QStringLiteral("Msg"), QStringLiteral("Empty input files")));
         return RunOutcome::Stopped;
     }
 
-    Progress(GetText(QStringLiteral("General"), QStringLiteral("Converting")));
+    Progress("General", "Converting");
     QString reason;
     const EngineApi* engine = Engine(&reason);
     if (!engine) {
@@ -391,9 +394,8 @@ RunOutcome Run::Execute() {
     }
     request_.reset(); // the run is over; so is its font
     if (converted > 0) {
-        Progress(GetText(QStringLiteral("Msg"), QStringLiteral("Conversion complete")));
-        Progress(FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("Files converted")),
-                            QString::number(converted), QString::number(imported)));
+        Progress("Msg", "Conversion complete");
+        Progress("Msg", "Files converted", QString::number(converted), QString::number(imported));
         return converted == imported && skipped == 0 ? RunOutcome::Converted : RunOutcome::Partial;
     }
     PrintLine(GetText(QStringLiteral("Msg"), QStringLiteral("Conversion is not complete")));

@@ -21,7 +21,9 @@ struct Table {
     QList<QString> keys;       // numbered from 1: keys[n - 1]
     QList<QString> values;
     std::atomic<int> remembered{0};
-    bool loaded = false;
+    // Set once the lists are complete; a reader on another thread that sees it
+    // sees them too.
+    std::atomic<bool> loaded{false};
 };
 
 Table& TheTable() {
@@ -43,6 +45,7 @@ QString NextText(const char16_t* data, std::size_t length, std::size_t& pos) {
 
 void LoadStringTableFrom(const char16_t* data, std::size_t length) {
     Table& t = TheTable();
+    t.loaded.store(false, std::memory_order_relaxed);
     t.groups.clear();
     t.keys.clear();
     t.values.clear();
@@ -101,17 +104,21 @@ void LoadStringTableFrom(const char16_t* data, std::size_t length) {
             previousLead = lead;
         }
     }
-    t.loaded = true;
+    t.loaded.store(true, std::memory_order_release);
 }
 
 void LoadStringTable() {
     static QMutex mutex;
     QMutexLocker lock(&mutex);
-    if (!TheTable().loaded) LoadStringTableFrom(kStringTableData, kStringTableDataLength);
+    if (!TheTable().loaded.load(std::memory_order_acquire))
+        LoadStringTableFrom(kStringTableData, kStringTableDataLength);
 }
 
 QString GetText(const QString& groupName, const QString& keyName) {
     Table& t = TheTable();
+    // Built on the first look-up: a conversion that shows no text of the
+    // table (most runs from a script) does not pay for sorting all of them.
+    if (!t.loaded.load(std::memory_order_acquire)) LoadStringTable();
     const QString group = groupName.toUpper();
     const QString key = keyName.toUpper();
     int remembered = t.remembered.load(std::memory_order_relaxed);
