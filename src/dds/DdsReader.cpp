@@ -79,6 +79,19 @@ void StoreBlock(const Target& t, const Info& info, uint32_t bx, uint32_t by, con
     const uint32_t x0 = bx * 4, y0 = by * 4;
     const uint32_t cols = std::min<uint32_t>(4, info.width - x0);
     const uint32_t rows = std::min<uint32_t>(4, info.height - y0);
+    if (cols == 4 && rows == 4 && info.output == Output::Rgb24) {
+        // Nearly every block of a default conversion: fixed counts the compiler unrolls.
+        for (uint32_t r = 0; r < 4; ++r) {
+            BYTE* dst = t.Row(y0 + r) + 3 * x0;
+            const uint8_t* src = rgba + 16 * r;
+            for (uint32_t c = 0; c < 4; ++c) {
+                dst[3 * c + FI_RGBA_RED] = src[4 * c];
+                dst[3 * c + FI_RGBA_GREEN] = src[4 * c + 1];
+                dst[3 * c + FI_RGBA_BLUE] = src[4 * c + 2];
+            }
+        }
+        return;
+    }
     for (uint32_t r = 0; r < rows; ++r) {
         BYTE* line = t.Row(y0 + r);
         const uint8_t* src = rgba + 16 * r;
@@ -122,6 +135,8 @@ void DecodeBlockRow(const Target& t, const Info& info, uint32_t by, const uint8_
     const uint32_t blocks = (info.width + 3) / 4;
     uint8_t rgba[64];
     uint8_t channel[16];
+    // Alpha that is not stored is not decoded: a third of a DXT5 block's work.
+    const bool colourOnly = info.output == Output::Rgb24;
     for (uint32_t bx = 0; bx < blocks; ++bx) {
         const uint8_t* block = row + size_t(bx) * info.blockBytes;
         switch (info.format) {
@@ -129,10 +144,13 @@ void DecodeBlockRow(const Target& t, const Info& info, uint32_t by, const uint8_
             DecodeBc1(block, rgba, true);
             break;
         case Format::Bc2:
-            DecodeBc2(block, rgba);
-            break;
         case Format::Bc3:
-            DecodeBc3(block, rgba);
+            if (colourOnly)
+                DecodeBc1(block + 8, rgba, false);
+            else if (info.format == Format::Bc2)
+                DecodeBc2(block, rgba);
+            else
+                DecodeBc3(block, rgba);
             break;
         case Format::Bc4Unsigned:
         case Format::Bc4Signed:

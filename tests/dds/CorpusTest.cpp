@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace tarvix;
 
@@ -87,6 +88,35 @@ TEST(Corpus, DecodesMatchTheirExpectedPictures) {
         ++checked;
     }
     EXPECT_GE(checked, 24);
+}
+
+// What a JPEG is made from: the colours without alpha, which the reader skips
+// decoding. They must be exactly the colours of the decode that keeps alpha.
+TEST(Corpus, OpaqueDecodesKeepEveryColour) {
+    const QList<Entry> entries = Manifest();
+    if (entries.isEmpty()) GTEST_SKIP() << "no conformance corpus in this checkout";
+    const QString folder = test::CorpusFolder();
+    std::map<int, int> opaqueDepths;
+    for (const Entry& e : entries) {
+        if (e.verdict != "decode") continue;
+        SCOPED_TRACE(e.file.toStdString());
+        QString error;
+        dds::Options opaque;
+        opaque.opaque = true;
+        FIBITMAP* full = dds::LoadFile(folder + "/" + e.file, &error);
+        FIBITMAP* colours = dds::LoadFile(folder + "/" + e.file, &error, opaque);
+        ASSERT_TRUE(full && colours) << error.toStdString();
+        ++opaqueDepths[int(FreeImage_GetBPP(colours))];
+        int differing = 0;
+        for (int y = 0; y < e.height; ++y)
+            for (int x = 0; x < e.width; ++x)
+                differing +=
+                    (PixelOf(full, x, y) & 0xFFFFFF) != (PixelOf(colours, x, y) & 0xFFFFFF);
+        EXPECT_EQ(differing, 0);
+        FreeImage_Unload(full);
+        FreeImage_Unload(colours);
+    }
+    EXPECT_GT(opaqueDepths[24], 0);
 }
 
 TEST(Corpus, RejectsAreRefusedQuicklyWithAReason) {
