@@ -14,6 +14,8 @@
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
 // typical edit set, ImageMagick's convert and OpenImageIO's oiiotool (skipped
 // when not installed). Quote the ratios: the machine is shared and noisy.
+// Every measured run is started by tarvix_bench_spawn (bench/Spawn.c), so a
+// peak is the tool's own and the wall time is read to the microsecond.
 
 #include "TestSupport.h"
 #include <QElapsedTimer>
@@ -43,6 +45,31 @@ struct Sample {
     double ms;
     double mib;
 };
+
+QString gSpawn; // tarvix_bench_spawn beside this program
+
+// One run of a tool through the spawn helper: wall time to the microsecond and
+// a peak memory that is the tool's own, not this runner's.
+struct Measured {
+    int exitCode = -1;
+    double ms = 0;
+    double mib = 0;
+};
+
+Measured Measure(const QString& program, const QStringList& args, const QString& cwd,
+                 const std::map<QString, QString>& env) {
+    const ProcessResult r = RunProgram(gSpawn, QStringList{program} + args, cwd, env);
+    Measured m;
+    const QString marker = QStringLiteral("tarvix_bench_spawn: ");
+    const qsizetype at = r.err.lastIndexOf(marker);
+    if (at < 0) return m;
+    const QStringList fields = r.err.mid(at + marker.size()).split(' ', Qt::SkipEmptyParts);
+    if (fields.size() < 3) return m;
+    m.ms = fields[0].toDouble() / 1000.0;
+    m.mib = fields[1].toDouble() / 1024.0;
+    m.exitCode = fields[2].trimmed().toInt();
+    return m;
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -91,11 +118,11 @@ void RunFolderBench(const QString& pack, int runs, const std::map<QString, QStri
             const Entry& e = entries[(k + size_t(std::max(0, round))) % entries.size()];
             QDir(out).removeRecursively();
             QDir().mkpath(out);
-            const ProcessResult r = RunProgram(e.program, e.args, work, env);
+            const Measured r = Measure(e.program, e.args, work, env);
             if (r.exitCode != 0) failed[e.name] = true;
             if (round >= 0) {
-                ms[e.name].push_back(double(r.elapsedMs));
-                mib[e.name].push_back(r.peakKiB / 1024.0);
+                ms[e.name].push_back(r.ms);
+                mib[e.name].push_back(r.mib);
             }
         }
     }
@@ -131,8 +158,8 @@ void RunSmallFolderBench(const QString& folder, int runs, const std::map<QString
             QDir().mkpath(out);
             QStringList args{"-q", "-i", folder, "-o", out};
             if (*jobs) args << jobs;
-            const ProcessResult r = RunProgram(TarvixBinary(), args, work, env);
-            if (round >= 0) (*jobs ? serialMs : folderMs).push_back(double(r.elapsedMs));
+            const Measured r = Measure(TarvixBinary(), args, work, env);
+            if (round >= 0) (*jobs ? serialMs : folderMs).push_back(r.ms);
         }
     }
     // The floor once per file, all files, twice (the first warms the caches).
@@ -180,10 +207,10 @@ void RunThumbnailBench(const QString& folder, int runs, const std::map<QString, 
                 const QStringList args =
                     k == 0 ? QStringList{"--thumbnail", "256", in, work + "/thumb.png"}
                            : QStringList{"-q", "-i", in, "-o", work + "/thumb-out"};
-                const ProcessResult r = RunProgram(TarvixBinary(), args, work, env);
+                const Measured r = Measure(TarvixBinary(), args, work, env);
                 if (round >= 0 && r.exitCode == 0) {
-                    ms[k].push_back(double(r.elapsedMs));
-                    mib[k].push_back(r.peakKiB / 1024.0);
+                    ms[k].push_back(r.ms);
+                    mib[k].push_back(r.mib);
                 }
             }
         const double convertMs = Median(ms[1]), convertMib = Median(mib[1]);
@@ -208,6 +235,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(5, atoi(argv[2])) : 5;
     const QString filter = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString benchFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    gSpawn = benchFolder + "/tarvix_bench_spawn";
     QTemporaryDir work;
     QDir(work.path()).mkpath("runtime");
     QFile::setPermissions(work.path() + "/runtime",
@@ -286,14 +314,12 @@ int main(int argc, char** argv) {
                 if (failed[tool.name]) continue;
                 const QString out = work.path() + "/" + tool.name + ".jpg";
                 QFile::remove(out);
-                const ProcessResult r =
-                    RunProgram(tool.program, tool.args(in, out), work.path(), env);
+                const Measured r = Measure(tool.program, tool.args(in, out), work.path(), env);
                 if (r.exitCode != 0 || !QFileInfo(out).exists()) {
                     failed[tool.name] = true;
                     continue;
                 }
-                if (round >= 0)
-                    samples[tool.name].push_back({double(r.elapsedMs), r.peakKiB / 1024.0});
+                if (round >= 0) samples[tool.name].push_back({r.ms, r.mib});
             }
         }
         std::printf("\n%s (%.1f MP)\n  %-14s %9s %9s %10s %10s %9s\n", qPrintable(file), megapixels,
