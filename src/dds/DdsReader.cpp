@@ -523,18 +523,18 @@ uint32_t StripReader::RowAlignment() const {
     return parts_->info.blockCompressed && parts_->info.cells.empty() ? 4 : 1;
 }
 
-bool StripReader::Decode(uint32_t first, uint32_t count, uint8_t* out, size_t pitch) const {
+bool StripReader::Decode(uint32_t first, uint32_t count, uint8_t* out, ptrdiff_t pitch) const {
     const Info& info = parts_->info;
     if (!info.cells.empty()) {
         if (count == 0 || first >= info.CanvasHeight() || count > info.CanvasHeight() - first)
             return false;
-        return DecodeCanvasRows(*parts_->source, info, parts_->palette,
-                                Target{out, ptrdiff_t(pitch), first}, first, first + count);
+        return DecodeCanvasRows(*parts_->source, info, parts_->palette, Target{out, pitch, first},
+                                first, first + count);
     }
     const uint32_t align = RowAlignment();
     if (count == 0 || first % align != 0 || first >= info.height || count > info.height - first)
         return false;
-    const Target target{out, ptrdiff_t(pitch), first};
+    const Target target{out, pitch, first};
     // Rows of the file: pixel rows, or the block rows that cover these pixels
     // (the last block row of the picture may reach below it; its extra rows are
     // never stored).

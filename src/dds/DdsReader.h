@@ -93,10 +93,11 @@ public:
     // on one unless they end the picture.
     uint32_t RowAlignment() const;
     // Decodes pixel rows [first, first + count) into out, top row first, pitch
-    // bytes apart, pixels in the bitmap's byte order. False for a strip out of
+    // bytes apart (negative for rows that run upwards in memory, as in a
+    // bitmap), pixels in the bitmap's byte order. False for a strip out of
     // bounds or not aligned, or when the file cannot be read (it may have
     // shrunk meanwhile).
-    bool Decode(uint32_t first, uint32_t count, uint8_t* out, size_t pitch) const;
+    bool Decode(uint32_t first, uint32_t count, uint8_t* out, ptrdiff_t pitch) const;
 
 private:
     StripReader();

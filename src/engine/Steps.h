@@ -4,6 +4,7 @@
 // works in place or is off, a new one (the old released) otherwise, or null when
 // the image library could not produce one.
 
+#include "dds/DdsReader.h"
 #include "settings/Settings.h"
 
 #include <FreeImage.h>
@@ -28,6 +29,15 @@ FIBITMAP* RescaleOnCores(FIBITMAP* image, int width, int height, FREE_IMAGE_FILT
                          PixelStore* store = nullptr);
 FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const Settings& s,
                       PixelStore* store = nullptr);
+// A reduction that is the first step, made while the texture is decoded: the
+// rows of each band go from the file straight into its rescale, so the whole
+// source picture is never held. The pixels are those of the whole decode
+// through ApplyResize. Null when the texture or the steps do not lend
+// themselves to it (rotation, load-as, an enlargement, a small picture, one
+// core): the caller then decodes the whole picture. sourceBpp is the depth of
+// the decoded texture.
+FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& request,
+                        const Settings& s, PixelStore* store, int* sourceBpp);
 void ApplyFlips(FIBITMAP* image, const Settings& s);
 int ScaleByUnit(int value, int unit, int current);
 FREE_IMAGE_FILTER ResizeFilter(int code);

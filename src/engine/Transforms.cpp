@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -128,49 +131,74 @@ FIBITMAP* JoinedLike(FIBITMAP* band, int width, int height, PixelStore* store) {
     return out;
 }
 
-} // namespace
+// Where a band's source rows [top, bottom) come from: a bitmap holding them,
+// and the row of it (counted from the top) that holds top; null when they
+// cannot be had. Each of the two threads asks with a slot of its own.
+using BandSource = std::function<FIBITMAP*(int slot, int top, int bottom, int* rectTop)>;
 
-FIBITMAP* RescaleOnCores(FIBITMAP* image, int dstWidth, int dstHeight, FREE_IMAGE_FILTER filter,
-                         PixelStore* store) {
-    const int srcWidth = int(FreeImage_GetWidth(image)),
-              srcHeight = int(FreeImage_GetHeight(image));
-    auto whole = [&] { return FreeImage_Rescale(image, dstWidth, dstHeight, filter); };
+// The rows every band reads, beyond the output rows it keeps.
+struct BandPlan {
+    int dstPeriod = 1, srcPeriod = 1; // the scale in whole rows: dstPeriod for srcPeriod
+    int bandRows = 0, bands = 0;
+    int srcMargin = 0; // source rows read beyond each edge
+};
+
+// Bands of output rows, taken in turn by two threads. Each starts on a whole
+// period of the scale (so its rows sit exactly where the whole rescale puts
+// them) and reads whole periods beyond its edges, at least as far as the
+// filter reaches, which it then drops: every pixel is the whole rescale's, to
+// the library's rounding (one level at most: its weights are summed from
+// another origin). Fewer than two bands: none.
+BandPlan PlanBands(int srcHeight, int dstWidth, int dstHeight, FREE_IMAGE_FILTER filter) {
+    BandPlan plan;
     if (std::thread::hardware_concurrency() < 2 ||
         uint64_t(dstWidth) * uint64_t(dstHeight) < kBandedMinPixels)
-        return whole();
-    // Bands of output rows, taken in turn by two threads. Each starts on a whole
-    // period of the scale (so its rows sit exactly where the whole rescale puts
-    // them) and reads whole periods beyond its edges, at least as far as the
-    // filter reaches, which it then drops: every pixel is the whole rescale's,
-    // to the library's rounding (one level at most: its weights are summed from
-    // another origin).
+        return plan;
     const int common = std::gcd(srcHeight, dstHeight);
-    const int dstPeriod = dstHeight / common, srcPeriod = srcHeight / common;
+    plan.dstPeriod = dstHeight / common;
+    plan.srcPeriod = srcHeight / common;
     // An enlargement keeps two bands: the fewer seams the better its rounding
     // matches, and its intermediates are no larger than its result.
     const int aim = dstHeight <= srcHeight ? kBandRows : (dstHeight + 1) / 2;
-    const int bandRows = std::max(1, aim / dstPeriod) * dstPeriod;
-    const int bands = (dstHeight + bandRows - 1) / bandRows;
-    if (bands < 2) return whole();
+    plan.bandRows = std::max(1, aim / plan.dstPeriod) * plan.dstPeriod;
+    plan.bands = (dstHeight + plan.bandRows - 1) / plan.bandRows;
+    if (plan.bands < 2) plan.bands = 0;
     const double reach =
         FilterReach(filter) * std::max(1.0, double(srcHeight) / double(dstHeight)) + 2.0;
-    const int srcMargin = int(std::ceil(reach / double(srcPeriod))) * srcPeriod;
+    plan.srcMargin = int(std::ceil(reach / double(plan.srcPeriod))) * plan.srcPeriod;
+    return plan;
+}
 
+// Source rows [top, bottom) of band k, and the first of its rescaled rows kept.
+void BandRows(const BandPlan& plan, int k, int srcHeight, int dstHeight, int* top, int* bottom,
+              int* skip) {
+    const int first = k * plan.bandRows, rows = std::min(plan.bandRows, dstHeight - first);
+    const int srcFirst = first / plan.dstPeriod * plan.srcPeriod;
+    const int srcRows = (first + rows) / plan.dstPeriod * plan.srcPeriod - srcFirst;
+    *top = std::max(0, srcFirst - plan.srcMargin);
+    *bottom = std::min(srcHeight, srcFirst + srcRows + plan.srcMargin);
+    *skip = first - *top / plan.srcPeriod * plan.dstPeriod;
+}
+
+// The planned bands rescaled from source and joined; null when any failed.
+FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int dstWidth,
+                       int dstHeight, FREE_IMAGE_FILTER filter, PixelStore* store,
+                       const BandSource& source) {
     std::mutex mutex;
     FIBITMAP* out = nullptr;
     bool failed = false;
     std::atomic<int> next{0};
-    auto work = [&] {
-        for (int k = next++; k < bands; k = next++) {
-            const int first = k * bandRows, rows = std::min(bandRows, dstHeight - first);
-            const int srcFirst = first / dstPeriod * srcPeriod;
-            const int srcRows = (first + rows) / dstPeriod * srcPeriod - srcFirst;
-            const int top = std::max(0, srcFirst - srcMargin);
-            const int bottom = std::min(srcHeight, srcFirst + srcRows + srcMargin);
-            const int skip = first - top / srcPeriod * dstPeriod;
-            FIBITMAP* band = FreeImage_RescaleRect(
-                image, dstWidth, int(int64_t(bottom - top) * dstHeight / srcHeight), 0, top,
-                srcWidth, bottom, filter, FI_RESCALE_DEFAULT);
+    auto work = [&](int slot) {
+        for (int k = next++; k < plan.bands; k = next++) {
+            const int first = k * plan.bandRows, rows = std::min(plan.bandRows, dstHeight - first);
+            int top = 0, bottom = 0, skip = 0, rectTop = 0;
+            BandRows(plan, k, srcHeight, dstHeight, &top, &bottom, &skip);
+            FIBITMAP* from = source(slot, top, bottom, &rectTop);
+            FIBITMAP* band =
+                from ? FreeImage_RescaleRect(
+                           from, dstWidth, int(int64_t(bottom - top) * dstHeight / srcHeight), 0,
+                           rectTop, srcWidth, rectTop + (bottom - top), filter, FI_RESCALE_DEFAULT)
+                     : nullptr;
             FIBITMAP* target = nullptr;
             {
                 std::lock_guard lock(mutex);
@@ -198,26 +226,26 @@ FIBITMAP* RescaleOnCores(FIBITMAP* image, int dstWidth, int dstHeight, FREE_IMAG
     };
     std::thread second;
     try {
-        second = std::thread(work);
+        second = std::thread(work, 1);
     } catch (const std::system_error&) {
-        return whole();
+        failed = true;
     }
-    work();
-    second.join();
+    if (!failed) work(0);
+    if (second.joinable()) second.join();
     if (!failed && out) return out;
     if (out) FreeImage_Unload(out);
-    return whole();
+    return nullptr;
 }
 
-FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const Settings& s,
-                      PixelStore* store) {
-    if (!image) return nullptr;
-    if (!s.doImageResize) return image;
+// The size a resize gives a picture of width x height, or nothing when it
+// leaves the picture as it is. The size may be beyond what a step may make.
+std::optional<std::pair<long, long>> ResizedSize(int width, int height, const Settings& s) {
+    if (!s.doImageResize) return std::nullopt;
     const int targetWidth = ScaleByUnit(s.imageWidth, s.imageWidthUnit, width);
     const int targetHeight = ScaleByUnit(s.imageHeight, s.imageHeightUnit, height);
-    if (targetWidth <= 0 || targetHeight <= 0) return image;
-    if (width == targetWidth && height == targetHeight) return image;
-    if (s.imageResizeType == 1 && width < targetWidth && height < targetHeight) return image;
+    if (targetWidth <= 0 || targetHeight <= 0) return std::nullopt;
+    if (width == targetWidth && height == targetHeight) return std::nullopt;
+    if (s.imageResizeType == 1 && width < targetWidth && height < targetHeight) return std::nullopt;
     long newWidth = targetWidth, newHeight = targetHeight;
     if (s.keepAspectRatio) {
         if (width >= height) {
@@ -228,6 +256,91 @@ FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const Settings& s,
             newWidth = std::lround(float(targetHeight) / ratio);
         }
     }
+    return std::pair(newWidth, newHeight);
+}
+
+} // namespace
+
+FIBITMAP* RescaleOnCores(FIBITMAP* image, int dstWidth, int dstHeight, FREE_IMAGE_FILTER filter,
+                         PixelStore* store) {
+    const int srcWidth = int(FreeImage_GetWidth(image)),
+              srcHeight = int(FreeImage_GetHeight(image));
+    const BandPlan plan = PlanBands(srcHeight, dstWidth, dstHeight, filter);
+    FIBITMAP* out = nullptr;
+    if (plan.bands > 0)
+        out = RescaleBands(plan, srcWidth, srcHeight, dstWidth, dstHeight, filter, store,
+                           [image](int, int top, int, int* rectTop) {
+                               *rectTop = top;
+                               return image;
+                           });
+    return out ? out : FreeImage_Rescale(image, dstWidth, dstHeight, filter);
+}
+
+FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& request,
+                        const Settings& s, PixelStore* store, int* sourceBpp) {
+    if (s.ddsLoadAs == 2 || (s.doImageRotation && s.imageRotation >= 1 && s.imageRotation <= 359))
+        return nullptr;
+    QString ignored;
+    const std::unique_ptr<dds::StripReader> reader =
+        dds::StripReader::Open(path, &ignored, opaque, request);
+    if (!reader || (reader->Bpp() != 24 && reader->Bpp() != 32)) return nullptr;
+    const int srcWidth = int(reader->Width()), srcHeight = int(reader->Height());
+    const auto size = ResizedSize(srcWidth, srcHeight, s);
+    // Only a reduction: an enlargement holds less source than result anyway.
+    if (!size || !WithinStepLimits(double(size->first), double(size->second)) ||
+        size->second > srcHeight)
+        return nullptr;
+    const int dstWidth = int(size->first), dstHeight = int(size->second);
+    const FREE_IMAGE_FILTER filter = ResizeFilter(s.imageResizeAlgorithm);
+    const BandPlan plan = PlanBands(srcHeight, dstWidth, dstHeight, filter);
+    if (plan.bands == 0) return nullptr;
+    // Strips start on the reader's alignment and end on it or at the picture's
+    // end: a band decodes from its top rounded down to its bottom rounded up.
+    const int align = int(reader->RowAlignment());
+    auto alignedRows = [&](int top, int bottom, int* first) {
+        *first = top / align * align;
+        return std::min(srcHeight, (bottom + align - 1) / align * align) - *first;
+    };
+    int most = 0;
+    for (int k = 0; k < plan.bands; ++k) {
+        int top = 0, bottom = 0, skip = 0, first = 0;
+        BandRows(plan, k, srcHeight, dstHeight, &top, &bottom, &skip);
+        most = std::max(most, alignedRows(top, bottom, &first));
+    }
+    const unsigned bpp = unsigned(reader->Bpp());
+    // A source bitmap per thread, reused by each of its bands.
+    FIBITMAP* strips[2] = {};
+    const BandSource source = [&](int slot, int top, int bottom, int* rectTop) -> FIBITMAP* {
+        FIBITMAP*& strip = strips[slot];
+        if (!strip)
+            strip = FreeImage_Allocate(srcWidth, most, int(bpp), FI_RGBA_RED_MASK,
+                                       FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+        if (!strip) return nullptr;
+        int first = 0;
+        const int rows = alignedRows(top, bottom, &first);
+        // Its rows run upwards in memory, as the library keeps them: the band's
+        // top row is the bitmap's.
+        const ptrdiff_t pitch = ptrdiff_t(FreeImage_GetPitch(strip));
+        if (!reader->Decode(uint32_t(first), uint32_t(rows), FreeImage_GetScanLine(strip, most - 1),
+                            -pitch))
+            return nullptr;
+        *rectTop = top - first;
+        return strip;
+    };
+    FIBITMAP* out =
+        RescaleBands(plan, srcWidth, srcHeight, dstWidth, dstHeight, filter, store, source);
+    for (FIBITMAP* strip : strips)
+        if (strip) FreeImage_Unload(strip);
+    if (out) *sourceBpp = int(bpp);
+    return out;
+}
+
+FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const Settings& s,
+                      PixelStore* store) {
+    if (!image) return nullptr;
+    const auto size = ResizedSize(width, height, s);
+    if (!size) return image;
+    const auto [newWidth, newHeight] = *size;
     // A size the library cannot produce (0, or far beyond memory) fails the file.
     if (!WithinStepLimits(double(newWidth), double(newHeight))) return ReplaceImage(image, nullptr);
     return ReplaceImage(image, RescaleOnCores(image, int(newWidth), int(newHeight),

@@ -43,14 +43,20 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     // file, with less memory and no conversion to 24 bits.
     const bool opaque =
         request.conversionType == QLatin1String("jpg") && request.options.allowOpaqueDecode;
-    FIBITMAP* image =
-        LoadInputImage(job.input, &result.failure, &store, opaque, TextureRequest(settings));
-    image = ApplyLoadAs(image, settings.ddsLoadAs);
+    const dds::Request texture = TextureRequest(settings);
+    int decodedBpp = 0;
+    FIBITMAP* image = DecodeResized(job.input, opaque, texture, settings, &store, &decodedBpp);
+    const bool resized = image != nullptr;
+    if (!resized) {
+        image = LoadInputImage(job.input, &result.failure, &store, opaque, texture);
+        image = ApplyLoadAs(image, settings.ddsLoadAs);
+        decodedBpp = image ? int(FreeImage_GetBPP(image)) : 0;
+    }
     store.Release(image);
 
     const unsigned width = image ? FreeImage_GetWidth(image) : 0;
     const unsigned height = image ? FreeImage_GetHeight(image) : 0;
-    result.sourceBpp = image ? int32_t(FreeImage_GetBPP(image)) : 0;
+    result.sourceBpp = decodedBpp;
     result.outputBpp = request.AutoDepth() ? AutoDepth(request.conversionType, result.sourceBpp)
                                            : request.outputBpp;
     if (width == 0 || height == 0) {
@@ -65,7 +71,7 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     const int rotatedWidth = image ? int(FreeImage_GetWidth(image)) : 0;
     const int rotatedHeight = image ? int(FreeImage_GetHeight(image)) : 0;
     pausePoint();
-    image = ApplyResize(image, rotatedWidth, rotatedHeight, settings, &store);
+    if (!resized) image = ApplyResize(image, rotatedWidth, rotatedHeight, settings, &store);
     store.Release(image);
     // The size after resizing is the file's size for the naming and watermark
     // placeholders; the frame is drawn inside it.

@@ -1,5 +1,9 @@
+#include "DdsBuilder.h"
+#include "TestSupport.h"
 #include "engine/PixelStore.h"
 #include "engine/Steps.h"
+
+#include <QTemporaryDir>
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -7,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvix;
+using namespace tarvix::test;
 
 namespace {
 
@@ -329,4 +334,77 @@ TEST(Transforms, RescaleOnCoresMatchesTheWholeRescale) {
                 FreeImage_Unload(expected);
                 FreeImage_Unload(got);
             }
+}
+
+// A reduction made while the texture is decoded gives exactly the pixels of the
+// whole decode through the resize step: for every filter, block and plain
+// formats, with and without alpha, heights that end inside a block, and scales
+// without a short period. What it declines is left to the whole decode.
+TEST(Transforms, DecodedResizeIsTheWholeDecodeResized) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray (*make)(const QImage&);
+        int w, h, percent, filter;
+        bool opaque, streamed;
+    };
+    const Case cases[] = {
+        {"dxt1", DdsDxt1, 1030, 1030, 50, 0, true, true},
+        {"dxt5", DdsDxt5, 1026, 1030, 50, 1, false, true},
+        {"dxt5", DdsDxt5, 1026, 1030, 50, 2, true, true},
+        {"bgra", DdsBgra32, 1031, 1020, 70, 3, false, true},
+        {"rgb", DdsRgb24, 1031, 1020, 70, 4, true, true},
+        {"dxt3", DdsDxt3, 1200, 1100, 63, 5, true, true},
+        {"dxt1", DdsDxt1, 600, 600, 50, 3, true, false},  // a small result: one core
+        {"dxt1", DdsDxt1, 800, 800, 150, 3, true, false}, // an enlargement
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.w << "x" << c.h << " at " << c.percent
+                                        << " %, filter " << c.filter);
+        const QString path = dir.filePath(QStringLiteral("%1.dds").arg(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.make(TestPicture(c.w, c.h))));
+        Settings s = Base();
+        s.doImageResize = 1;
+        s.imageWidth = s.imageHeight = c.percent;
+        s.imageWidthUnit = s.imageHeightUnit = 1; // percent
+        s.imageResizeAlgorithm = int8_t(c.filter);
+        PixelStore store;
+        int bpp = 0;
+        FIBITMAP* got = DecodeResized(path, c.opaque, {}, s, &store, &bpp);
+        ASSERT_EQ(got != nullptr, c.streamed);
+        if (!got) continue;
+        dds::Options options;
+        options.opaque = c.opaque;
+        QString error;
+        FIBITMAP* whole = dds::LoadFile(path, &error, options);
+        ASSERT_TRUE(whole) << error.toStdString();
+        EXPECT_EQ(bpp, int(FreeImage_GetBPP(whole)));
+        const int w = int(FreeImage_GetWidth(whole)), h = int(FreeImage_GetHeight(whole));
+        FIBITMAP* expected = ApplyResize(whole, w, h, s);
+        ASSERT_TRUE(expected);
+        ASSERT_EQ(SizeOf(got), SizeOf(expected));
+        ASSERT_EQ(FreeImage_GetBPP(got), FreeImage_GetBPP(expected));
+        int differing = 0;
+        for (unsigned y = 0; y < FreeImage_GetHeight(got); ++y)
+            differing +=
+                std::memcmp(FreeImage_GetScanLine(got, int(y)),
+                            FreeImage_GetScanLine(expected, int(y)), FreeImage_GetLine(got)) != 0;
+        EXPECT_EQ(differing, 0) << "rows";
+        FreeImage_Unload(expected);
+    }
+    // Rotation and load-as come before the resize: left to the whole decode.
+    const QString path = dir.filePath("dxt1.dds");
+    Settings s = Base();
+    s.doImageResize = 1;
+    s.imageWidth = s.imageHeight = 50;
+    s.imageWidthUnit = s.imageHeightUnit = 1;
+    PixelStore store;
+    int bpp = 0;
+    Settings rotated = s;
+    rotated.doImageRotation = 1;
+    rotated.imageRotation = 90;
+    Settings loadAs = s;
+    loadAs.ddsLoadAs = 2;
+    for (const Settings& declined : {rotated, loadAs})
+        EXPECT_EQ(DecodeResized(path, true, {}, declined, &store, &bpp), nullptr);
 }
