@@ -26,7 +26,7 @@ namespace {
 constexpr uint32_t kStripRows = 64;
 constexpr size_t kSlots = 4;
 constexpr size_t kOutputBuffer = 64 * 1024;
-constexpr uint64_t kAsideMinPixels = uint64_t(8) << 20;
+constexpr uint64_t kAsideMinPixels = uint64_t(1) << 20;
 
 // The quality bits the image library reads as named presets instead of a number.
 constexpr int kQualityPresets = JPEG_QUALITYSUPERB | JPEG_QUALITYGOOD | JPEG_QUALITYNORMAL |
@@ -287,9 +287,10 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
         ConfigureGuarded(cinfo, errors, SaveFlagsFor(request.conversionType, request.settings));
     if (encoded) {
         std::thread decoder;
-        // Decoding beside the encoder pays for its hand-overs only on large
-        // pictures (measured: slower below about 8 MP, 15-20 % faster at 16
-        // and 64 MP), and not at all when other files keep the cores busy.
+        // Decoding beside the encoder pays for its thread and hand-overs from
+        // about a megapixel (measured on two cores: 7-12 % faster at 1024²,
+        // 15 % at 2048², nothing gained at 256²), and not at all when other
+        // files keep the cores busy.
         const bool aside = uint64_t(width) * height >= kAsideMinPixels && job.decodeAside;
         ring.Prepare(aside);
         if (aside) {
