@@ -140,6 +140,11 @@ int RunWindowed(int argc, char** argv, Settings& settings, RunState& state) {
     window.FinishSetup();
     OpenFileFromArguments(window, argc, argv);
 
+    // A session that ends (logout, kill) closes the window as the user would,
+    // so the settings are saved; from before the socket tells anyone that the
+    // window is there, so no signal can find the process without its handler.
+    QuitOnTerminationSignals(&window);
+
     // A second start without parameters asks this one to come to the front.
     QLocalServer server;
     QString problem;
@@ -154,9 +159,6 @@ int RunWindowed(int argc, char** argv, Settings& settings, RunState& state) {
         PrintLine(QStringLiteral("Warning: later starts cannot hand files to this window: ") +
                   problem);
 
-    // A session that ends (logout, kill) closes the window as the user would,
-    // so the settings are saved.
-    QuitOnTerminationSignals(&window);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     // Once the window is up, the start-up update check when it is due.
     QTimer::singleShot(0, &window, [&window] { window.ScheduledUpdateCheck(); });
