@@ -160,17 +160,32 @@ bool PendingFile::Open(const QString& path, QString* reason) {
     if (!unnamed_) {
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return fail(CannotWrite(errno));
-        temp_ = NativePath(folder_ + QStringLiteral(".tarvix-XXXXXX"));
-        fd_ = ::mkstemp(temp_.data());
-        if (fd_ < 0) {
-            const int error = errno;
-            temp_.clear();
-            return fail(CannotWrite(error));
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 16 && fd_ < 0 && error == EEXIST; ++attempt) {
+            TakeHiddenName();
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0) {
+                error = errno;
+                DropHiddenName();
+            }
         }
-        slot_ = RegisterTemporary(temp_.constData());
-        (void)::fchmod(fd_, 0666 & ~kUmask); // mkstemp's 0600 would hide the picture
+        if (fd_ < 0) return fail(CannotWrite(error));
     }
     return true;
+}
+
+void PendingFile::TakeHiddenName() {
+    // Known to the signal handlers before a file has the name: a signal at any
+    // moment finds either no file or one it removes.
+    static thread_local std::random_device random;
+    temp_ =
+        NativePath(folder_ + QStringLiteral(".tarvix-%1").arg(random(), 8, 16, QLatin1Char('0')));
+    slot_ = RegisterTemporary(temp_.constData());
+}
+
+void PendingFile::DropHiddenName() {
+    UnregisterTemporary(slot_);
+    temp_.clear();
 }
 
 bool PendingFile::Write(const void* data, size_t bytes) {
@@ -217,20 +232,17 @@ bool PendingFile::Commit(QString* reason) {
         }
         // Else under a fresh hidden name first: linking cannot replace a file,
         // renaming can, in one step.
-        std::random_device random;
-        for (int attempt = 0; attempt < 16 && temp_.isEmpty(); ++attempt) {
-            const QByteArray name = NativePath(
-                folder_ + QStringLiteral(".tarvix-%1").arg(random(), 8, 16, QLatin1Char('0')));
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
-                         AT_SYMLINK_FOLLOW) == 0) {
-                temp_ = name;
-                slot_ = RegisterTemporary(temp_.constData());
-            } else if (errno != EEXIST) {
-                error = errno;
-                break;
+        bool linked = false;
+        for (int attempt = 0; attempt < 16 && !linked && error == 0; ++attempt) {
+            TakeHiddenName();
+            linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp_.constData(),
+                              AT_SYMLINK_FOLLOW) == 0;
+            if (!linked) {
+                if (errno != EEXIST) error = errno;
+                DropHiddenName();
             }
         }
-        if (temp_.isEmpty() && error == 0) error = EEXIST;
+        if (!linked && error == 0) error = EEXIST;
     }
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;

@@ -61,6 +61,10 @@ public:
 
 private:
     QString CannotWrite(int error) const;
+    // A fresh hidden name beside the final one, in temp_ and in the table of
+    // temporaries; and both undone, for a name that could not be taken.
+    void TakeHiddenName();
+    void DropHiddenName();
 
     QString path_, folder_;
     QByteArray temp_; // the hidden name, once it has one
