@@ -68,8 +68,10 @@ int ErrorColumns() {
 void ShowStatusLine(const QString& text) {
     RunOnTerminationSignals(EraseStatusOnSignal);
     std::lock_guard guard(gStatusLock);
-    WriteStream(true, "\r" + EscapeControls(text).toUtf8() + "\x1b[K");
+    // Shown before it is written: a signal that comes as the line goes out
+    // still finds a line to erase.
     gStatusShown = true;
+    WriteStream(true, "\r" + EscapeControls(text).toUtf8() + "\x1b[K");
 }
 
 void ClearStatusLine() {
