@@ -67,11 +67,17 @@ int RunThumbnail(const ParameterList& params) {
             QStringLiteral("Error: usage: tarvix --thumbnail SIZE INPUT OUTPUT (SIZE 1 to 1024)"));
         return kExitUsageError;
     }
-    const EngineApi* engine = LoadEngine();
-    if (!engine) return kExitNothingConverted;
-    const QString input = params.At(2);
+    // Thumbnails are written by a library of their own (the DDS reader and
+    // libpng): a thumbnail from a level loads neither the engine nor its JPEG
+    // library.
     QString reason;
-    if (!engine->writeThumbnail(input, params.At(3), size, &reason)) {
+    const ThumbnailApi* thumbnails = Thumbnails(&reason);
+    if (!thumbnails) {
+        PrintLine(QStringLiteral("Error: The thumbnail library could not be loaded: ") + reason);
+        return kExitNothingConverted;
+    }
+    const QString input = params.At(2);
+    if (!thumbnails->writeThumbnail(input, params.At(3), size, &reason)) {
         PrintLine(QStringLiteral("Error: ") + input + QStringLiteral(": ") + reason);
         return kExitNothingConverted;
     }

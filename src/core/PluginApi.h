@@ -43,8 +43,6 @@ struct EngineApi {
     // when given, hears of every file.
     int (*batchWorker)(const ConversionRequest& request, BatchProgress& progress,
                        BatchObserver* observer);
-    // A PNG thumbnail of a texture, at most size pixels a side.
-    bool (*writeThumbnail)(const QString& input, const QString& output, int size, QString* reason);
     // What a texture holds, in lines; read false when its header cannot be read.
     QStringList (*describeTexture)(const QString& path, bool* read);
     // The request's conversion of one input, written nowhere.

@@ -416,25 +416,29 @@ TEST_F(CliTest, LibrariesAreLoadedOnlyByTheRunsThatNeedThem) {
 TEST_F(CliTest, OnlyTheRunsThatNeedTheImageLibraryLoadIt) {
     const QString dxt = box.Path("in/block.dds");
     ASSERT_TRUE(WriteBytes(dxt, DdsDxt1(TestPicture(64, 64))));
+    // What each run maps beyond QtCore: the engine (with the JPEG library),
+    // the image library, the thumbnails' own library.
     struct Case {
         QStringList args;
-        bool loadsImageLibrary;
+        bool engine, imageLibrary, thumbnails;
     };
     const Case cases[] = {
-        {{"-V"}, false},
-        {{"--help"}, false},
-        {{"-q", "-i", dxt, "-o", box.Path("out")}, false},
-        {{"-q", "-i", dxt, "-o", box.Path("out"), "--width=32", "--height=32"}, true},
+        {{"-V"}, false, false, false},
+        {{"--help"}, false, false, false},
+        {{"-q", "-i", dxt, "-o", box.Path("out")}, true, false, false},
+        {{"-q", "-i", dxt, "-o", box.Path("out"), "--width=32", "--height=32"}, true, true, false},
         // A level of the size asked for is written as it is; any other is
         // shrunk by the image library.
-        {{"--thumbnail", "64", dxt, box.Path("out/t.png")}, false},
-        {{"--thumbnail", "32", dxt, box.Path("out/t.png")}, true},
+        {{"--thumbnail", "64", dxt, box.Path("out/t.png")}, false, false, true},
+        {{"--thumbnail", "32", dxt, box.Path("out/t.png")}, true, true, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
         const ProcessResult r = box.Run(c.args, QString(), {{"LD_DEBUG", "files"}});
-        EXPECT_EQ(r.exitCode, 0) << c.args.join(" ").toStdString()
-                                 << r.err.right(300).toStdString();
-        EXPECT_EQ(r.err.contains("libfreeimage"), c.loadsImageLibrary)
-            << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 0) << r.err.right(300).toStdString();
+        EXPECT_EQ(r.err.contains("libtarvix-engine"), c.engine);
+        EXPECT_EQ(r.err.contains("libjpeg"), c.engine);
+        EXPECT_EQ(r.err.contains("libfreeimage"), c.imageLibrary);
+        EXPECT_EQ(r.err.contains("libtarvix-thumbnail"), c.thumbnails);
     }
 }
