@@ -228,10 +228,10 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
     try {
         second = std::thread(work, 1);
     } catch (const std::system_error&) {
-        failed = true;
+        return nullptr; // no second thread: the caller's one-core way
     }
-    if (!failed) work(0);
-    if (second.joinable()) second.join();
+    work(0);
+    second.join();
     if (!failed && out) return out;
     if (out) FreeImage_Unload(out);
     return nullptr;
