@@ -79,19 +79,6 @@ void StoreBlock(const Target& t, const Info& info, uint32_t bx, uint32_t by, con
     const uint32_t x0 = bx * 4, y0 = by * 4;
     const uint32_t cols = std::min<uint32_t>(4, info.width - x0);
     const uint32_t rows = std::min<uint32_t>(4, info.height - y0);
-    if (cols == 4 && rows == 4 && info.output == Output::Rgb24) {
-        // Nearly every block of a default conversion: fixed counts the compiler unrolls.
-        for (uint32_t r = 0; r < 4; ++r) {
-            BYTE* dst = t.Row(y0 + r) + 3 * x0;
-            const uint8_t* src = rgba + 16 * r;
-            for (uint32_t c = 0; c < 4; ++c) {
-                dst[3 * c + FI_RGBA_RED] = src[4 * c];
-                dst[3 * c + FI_RGBA_GREEN] = src[4 * c + 1];
-                dst[3 * c + FI_RGBA_BLUE] = src[4 * c + 2];
-            }
-        }
-        return;
-    }
     for (uint32_t r = 0; r < rows; ++r) {
         BYTE* line = t.Row(y0 + r);
         const uint8_t* src = rgba + 16 * r;

@@ -7,7 +7,7 @@
 namespace tarvix {
 
 FIBITMAP* ApplyLoadAs(FIBITMAP* image, int loadAs) {
-    if (!image || loadAs != 2) return image;
+    if (!image || !LoadAsChangesPixels(loadAs)) return image;
     if (FreeImage_GetBPP(image) != 32) {
         FIBITMAP* converted = FreeImage_ConvertTo32Bits(image);
         FreeImage_Unload(image);

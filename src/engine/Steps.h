@@ -20,6 +20,8 @@ constexpr uint64_t kMaxStepSide = 65535;
 constexpr uint64_t kMaxStepPixels = uint64_t(1) << 28;
 bool WithinStepLimits(double width, double height);
 
+// Whether the rotation step turns the picture (an angle from 1 to 359).
+bool Rotates(const Settings& s);
 FIBITMAP* ApplyRotation(FIBITMAP* image, const Settings& s);
 // The image library's rescale, done on two cores for large pictures; the pixels
 // are those of one core's rescale within one level.

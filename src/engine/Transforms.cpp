@@ -1,5 +1,6 @@
 // Rotation, resize and flips.
 
+#include "engine/LoadAs.h"
 #include "engine/PixelStore.h"
 #include "engine/Steps.h"
 #include "settings/Settings.h"
@@ -29,11 +30,14 @@ FIBITMAP* ReplaceImage(FIBITMAP* image, FIBITMAP* converted) {
     return converted;
 }
 
+bool Rotates(const Settings& s) {
+    return s.doImageRotation && s.imageRotation >= 1 && s.imageRotation <= 359;
+}
+
 FIBITMAP* ApplyRotation(FIBITMAP* image, const Settings& s) {
     if (!image) return nullptr;
-    if (!s.doImageRotation) return image;
+    if (!Rotates(s)) return image;
     const int angle = s.imageRotation;
-    if (angle < 1 || angle > 359) return image;
     const double width = FreeImage_GetWidth(image), height = FreeImage_GetHeight(image);
     const unsigned bpp = FreeImage_GetBPP(image);
     if (bpp <= 16 || bpp > 32) {
@@ -278,8 +282,9 @@ FIBITMAP* RescaleOnCores(FIBITMAP* image, int dstWidth, int dstHeight, FREE_IMAG
 
 FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& request,
                         const Settings& s, PixelStore* store, int* sourceBpp) {
-    if (s.ddsLoadAs == 2 || (s.doImageRotation && s.imageRotation >= 1 && s.imageRotation <= 359))
-        return nullptr;
+    // Decided from the settings first: a run that does not resize first opens
+    // the file once, in the caller's whole decode.
+    if (!s.doImageResize || LoadAsChangesPixels(s.ddsLoadAs) || Rotates(s)) return nullptr;
     QString ignored;
     const std::unique_ptr<dds::StripReader> reader =
         dds::StripReader::Open(path, &ignored, opaque, request);
