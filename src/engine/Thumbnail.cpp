@@ -20,11 +20,14 @@ namespace {
 constexpr uint64_t kWholeMaxPixels = uint64_t(4) << 20;
 constexpr uint32_t kStripRows = 64;
 
-// Adds k pixels of row into each of ow sums of their channels.
-template <int Bytes> void AddRow(const uint8_t* row, uint32_t ow, uint32_t k, uint32_t* sums) {
+// Adds k pixels of row into each of ow sums of their channels; the last sum
+// takes the last k + rest pixels, so that no column of the row is left out.
+template <int Bytes>
+void AddRow(const uint8_t* row, uint32_t ow, uint32_t k, uint32_t rest, uint64_t* sums) {
     for (uint32_t ox = 0; ox < ow; ++ox, sums += Bytes) {
         uint32_t s[Bytes] = {};
-        for (uint32_t j = 0; j < k; ++j, row += Bytes)
+        const uint32_t n = ox + 1 == ow ? k + rest : k;
+        for (uint32_t j = 0; j < n; ++j, row += Bytes)
             for (int c = 0; c < Bytes; ++c)
                 s[c] += row[c];
         for (int c = 0; c < Bytes; ++c)
@@ -43,8 +46,8 @@ FIBITMAP* AllocateLike(int w, int h, int bpp) {
     return dib;
 }
 
-// The picture of level (and its strips) averaged over k x k pixels into a
-// bitmap of width / k by height / k. Two threads take the upper and the lower
+// The picture of level (and its strips) averaged over kx x ky pixels into a
+// bitmap of width / kx by height / ky. Two threads take the upper and the lower
 // output rows, each decoding its own strips and summing them as they come.
 FIBITMAP* DecodeShrunk(const QString& input, const dds::Request& request, int size,
                        QString* reason) {
@@ -53,9 +56,14 @@ FIBITMAP* DecodeShrunk(const QString& input, const dds::Request& request, int si
     if (!reader) return nullptr;
     const uint32_t w = reader->Width(), h = reader->Height();
     const int bpp = reader->Bpp(), bytes = bpp / 8;
-    // Shrunk to about twice the thumbnail; the last step is the library's.
+    // Shrunk to about twice the thumbnail; the last step is the library's. A
+    // side shorter than the factor is averaged whole: a very wide or very
+    // tall picture still gives every row and column.
     const uint32_t k = std::max(1u, std::max(w, h) / uint32_t(2 * size));
-    const uint32_t ow = std::max(1u, w / k), oh = std::max(1u, h / k);
+    const uint32_t kx = std::min(k, w), ky = std::min(k, h);
+    const uint32_t ow = w / kx, oh = h / ky;
+    // The columns and rows past the last whole kx x ky cell join the last one.
+    const uint32_t restX = w - ow * kx, restY = h - oh * ky;
     FIBITMAP* out = AllocateLike(int(ow), int(oh), bpp);
     if (!out) {
         if (reason) *reason = QStringLiteral("not enough memory for the thumbnail");
@@ -66,7 +74,7 @@ FIBITMAP* DecodeShrunk(const QString& input, const dds::Request& request, int si
     // strip may (the reader's alignment).
     const uint32_t align = reader->RowAlignment();
     uint32_t split = oh / 2;
-    while (split > 0 && (split * k) % align != 0)
+    while (split > 0 && (split * ky) % align != 0)
         --split;
     struct Half {
         uint32_t firstOut, endOut;
@@ -76,7 +84,7 @@ FIBITMAP* DecodeShrunk(const QString& input, const dds::Request& request, int si
     auto shrink = [&](Half& half) {
         if (half.firstOut >= half.endOut) return;
         std::vector<uint8_t> strip;
-        std::vector<uint32_t> sums;
+        std::vector<uint64_t> sums;
         try {
             strip.resize(pitch * kStripRows);
             sums.assign(size_t(ow) * size_t(bytes), 0);
@@ -86,8 +94,8 @@ FIBITMAP* DecodeShrunk(const QString& input, const dds::Request& request, int si
         }
         // Source rows up to the picture's end for the last half: a strip must
         // end on the alignment unless it ends the picture.
-        const uint32_t top = half.firstOut * k;
-        const uint32_t bottom = half.endOut == oh ? h : half.endOut * k;
+        const uint32_t top = half.firstOut * ky;
+        const uint32_t bottom = half.endOut == oh ? h : half.endOut * ky;
         for (uint32_t first = top; first < bottom && half.ok; first += kStripRows) {
             const uint32_t count = std::min(kStripRows, bottom - first);
             if (!reader->Decode(first, count, strip.data(), pitch)) {
@@ -96,21 +104,27 @@ FIBITMAP* DecodeShrunk(const QString& input, const dds::Request& request, int si
             }
             for (uint32_t r = 0; r < count; ++r) {
                 const uint32_t y = first + r;
-                if (y / k >= half.endOut) break;
+                const uint32_t oy = std::min(y / ky, oh - 1);
+                if (oy >= half.endOut) break;
                 const uint8_t* row = strip.data() + pitch * r;
                 if (bytes == 4)
-                    AddRow<4>(row, ow, k, sums.data());
+                    AddRow<4>(row, ow, kx, restX, sums.data());
                 else if (bytes == 3)
-                    AddRow<3>(row, ow, k, sums.data());
+                    AddRow<3>(row, ow, kx, restX, sums.data());
                 else
-                    AddRow<1>(row, ow, k, sums.data());
-                if ((y + 1) % k == 0) {
+                    AddRow<1>(row, ow, kx, restX, sums.data());
+                const uint32_t rows = oy + 1 == oh ? ky + restY : ky;
+                if (y + 1 == oy * ky + rows) {
                     // The bitmap's rows run bottom-up.
-                    BYTE* line = FreeImage_GetScanLine(out, int(oh - 1 - y / k));
-                    const uint32_t area = k * k;
-                    for (size_t i = 0; i < sums.size(); ++i)
-                        line[i] = BYTE((sums[i] + area / 2) / area);
-                    std::fill(sums.begin(), sums.end(), 0u);
+                    BYTE* line = FreeImage_GetScanLine(out, int(oh - 1 - oy));
+                    for (uint32_t ox = 0; ox < ow; ++ox) {
+                        const uint64_t area = uint64_t(ox + 1 == ow ? kx + restX : kx) * rows;
+                        for (int c = 0; c < bytes; ++c) {
+                            const size_t i = size_t(ox) * size_t(bytes) + size_t(c);
+                            line[i] = BYTE((sums[i] + area / 2) / area);
+                        }
+                    }
+                    std::fill(sums.begin(), sums.end(), uint64_t(0));
                 }
             }
         }

@@ -72,3 +72,44 @@ TEST(Thumbnail, ALevelOfItsSizeGivesTheImageLibrarysPixels) {
     EXPECT_GT(depths[24], 0);
     EXPECT_GT(depths[32], 0);
 }
+
+// Pictures much wider or taller than the thumbnail's shrink factor: every
+// output pixel is the average of the part of the picture it covers (here a
+// ramp along each side, so a centred average is the middle of that part).
+TEST(Thumbnail, ExtremeShapesAreAveragedNotBlank) {
+    QTemporaryDir dir;
+    const tarvix::ThumbnailApi* thumbnails = tarvix_thumbnail_api();
+    for (const auto& [w, h] : {std::pair{32768, 1}, std::pair{1, 32768}, std::pair{32768, 132}}) {
+        QImage ramp(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ramp.setPixel(
+                    x, y, qRgb(255 * x / std::max(1, w - 1), 255 * y / std::max(1, h - 1), 128));
+        const QString input = dir.filePath(QStringLiteral("ramp_%1x%2.dds").arg(w).arg(h));
+        ASSERT_TRUE(WriteBytes(input, DdsRgb24(ramp)));
+        for (int size : {16, 64, 256}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(w).arg(h).arg(size).toStdString());
+            const QString output = dir.filePath("t.png");
+            QString reason;
+            ASSERT_TRUE(thumbnails->writeThumbnail(input, output, size, &reason))
+                << reason.toStdString();
+            const QImage thumb(output);
+            const double scale = std::min(double(size) / w, double(size) / h);
+            ASSERT_EQ(thumb.width(), std::max(1, int(std::lround(w * scale))));
+            ASSERT_EQ(thumb.height(), std::max(1, int(std::lround(h * scale))));
+            int worst = 0;
+            for (int y = 0; y < thumb.height(); ++y)
+                for (int x = 0; x < thumb.width(); ++x) {
+                    // The middle of the part of the picture this pixel covers.
+                    const double cx = (x + 0.5) * w / thumb.width() - 0.5;
+                    const double cy = (y + 0.5) * h / thumb.height() - 0.5;
+                    const int red = int(std::lround(255 * cx / std::max(1, w - 1)));
+                    const int green = int(std::lround(255 * cy / std::max(1, h - 1)));
+                    const QRgb got = thumb.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(got) - red),
+                                      std::abs(qGreen(got) - green), std::abs(qBlue(got) - 128)});
+                }
+            EXPECT_LE(worst, 4);
+        }
+    }
+}
