@@ -4,7 +4,8 @@
 // 1024² DXT5 files in 10 subfolders, each name used once; and "small/": 1,000
 // textures of 256² (DXT1, DXT5 and BC7 in turn) in 10 subfolders, as game folders
 // of icons and decals are; and "thumb/": a 4096² DXT5 with its full mip chain
-// beside the same picture without one, for the thumbnail mode.
+// beside the same picture without one, for the thumbnail mode; and "many/":
+// 300 textures of 2048² (links to one file) for runs of many jobs.
 //
 //   tarvix_bench_corpus FOLDER [conformance-corpus-folder]
 
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace tarvix::test;
 
@@ -71,6 +73,18 @@ int main(int argc, char** argv) {
         QDir().mkpath(folder + "/thumb");
         write("thumb/dxt5_4096_mips.dds", chain);
         write("thumb/dxt5_4096.dds", DdsDxt5(TestPicture(4096, 4096)));
+    }
+    // 300 textures of 2048² for runs of many jobs: hard links to one file, so
+    // the folder costs one file's room on the disk.
+    QDir().mkpath(folder + "/many");
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("many/t%1.dds").arg(i, 3, 10, QLatin1Char('0'));
+        QFile::remove(folder + "/" + name);
+        if (::link(QFile::encodeName(folder + "/dxt1_2048.dds").constData(),
+                   QFile::encodeName(folder + "/" + name).constData()) != 0) {
+            std::fprintf(stderr, "cannot link %s\n", qPrintable(name));
+            return 1;
+        }
     }
     // Eight different pictures (the same picture shifted), cycled: enough variety
     // for the encoder, without encoding 200 textures.

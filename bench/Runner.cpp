@@ -2,14 +2,15 @@
 // and prints the median wall time and peak resident memory of each whole
 // process with its ratio to the floor, and the cost per megapixel.
 //
-//   tarvix_bench_run CORPUS-FOLDER [runs] [file-filter]
+//   tarvix_bench_run CORPUS-FOLDER [runs] [file-filter | pack | small | thumb | many]
 //
 // Then, when the corpus has its "pack/" folder, the whole folder converted by
 // tarvix with one job and with one per core, and by ImageMagick's mogrify; and
 // with "small/", its 1,000 small textures by tarvix against the floor once per
 // file, with the cost per file beyond its decode and encode; and with "thumb/",
 // 256-pixel thumbnails of a 4096² texture with and without mip levels against
-// converting the same file.
+// converting the same file; and with "many/", 300 whole-picture conversions at
+// 2 to 256 jobs, their peak memory against two jobs'.
 //
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
 // typical edit set, ImageMagick's convert and OpenImageIO's oiiotool (skipped
@@ -226,6 +227,39 @@ void RunThumbnailBench(const QString& folder, int runs, const std::map<QString, 
 
 } // namespace
 
+// A run of many whole-picture conversions (a flip) at more jobs than
+// processors: its peak memory against two jobs', runs interleaved. Whole
+// pictures take a place of the run's budget, so the peak must stay near.
+void RunManyJobsBench(const QString& folder, int runs, const std::map<QString, QString>& env,
+                      const QString& work) {
+    const QStringList files = TexturesBelow(folder);
+    if (files.isEmpty()) return;
+    const QString out = work + "/many-out";
+    const int processors = int(::sysconf(_SC_NPROCESSORS_ONLN));
+    const QList<int> jobs = {2, processors, 16, 64, 256};
+    std::map<int, std::vector<double>> ms, mib;
+    for (int round = -1; round < runs; ++round)
+        for (int j : jobs) {
+            QDir(out).removeRecursively();
+            QDir().mkpath(out);
+            const Measured r = Measure(TarvixBinary(),
+                                       {"-q", "-i", folder, "-o", out, "--flip-vertical",
+                                        QStringLiteral("--jobs=%1").arg(j)},
+                                       work, env);
+            if (round >= 0 && r.exitCode == 0) ms[j].push_back(r.ms), mib[j].push_back(r.mib);
+        }
+    std::printf("\n%lld textures of 2048² flipped (whole pictures), %d processors online\n"
+                "  %-10s %9s %9s %12s\n",
+                static_cast<long long>(files.size()), processors, "jobs", "wall ms", "peak MiB",
+                "peak/2 jobs");
+    const double base = Median(mib[2]);
+    for (int j : jobs) {
+        const double peak = Median(mib[j]);
+        std::printf("  %-10d %9.0f %9.1f %11.2fx\n", j, Median(ms[j]), peak,
+                    base > 0 ? peak / base : 0.0);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s CORPUS-FOLDER [runs] [file-filter]\n", argv[0]);
@@ -359,8 +393,12 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    RunFolderBench(corpus + "/pack", runs, env, work.path());
-    RunSmallFolderBench(corpus + "/small", std::min(runs, 5), env, work.path(), benchFolder);
-    RunThumbnailBench(corpus + "/thumb", runs, env, work.path());
+    // A filter that names a folder runs that folder's bench alone.
+    auto wanted = [&](const char* folder) { return filter.isEmpty() || filter == folder; };
+    if (wanted("pack")) RunFolderBench(corpus + "/pack", runs, env, work.path());
+    if (wanted("small"))
+        RunSmallFolderBench(corpus + "/small", std::min(runs, 5), env, work.path(), benchFolder);
+    if (wanted("thumb")) RunThumbnailBench(corpus + "/thumb", runs, env, work.path());
+    if (wanted("many")) RunManyJobsBench(corpus + "/many", std::min(runs, 3), env, work.path());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Plugins.h"
 #include "request/ConversionRequest.h"
+#include "request/FileList.h"
 #include "request/InputSelection.h"
 #include "request/OutputDepth.h"
 #include "settings/SettingsTable.h"
@@ -87,7 +88,7 @@ private:
     const bool debug_;
     bool folder_ = false; // the input is a folder: every texture below it
     bool listed_ = false; // the input is a list of files ("--file-list")
-    QStringList listLines_;
+    FileList list_;
     // Built when the settings are validated, where a font that cannot be made is
     // reported; the input list joins it once imported.
     std::optional<ConversionRequest> request_;
@@ -148,6 +149,8 @@ private:
     static QString FileProblem(const QString& path) {
         if (!FileExists(path)) return path + QStringLiteral(" does not exist");
         if (IsFolder(path)) return path + QStringLiteral(" is a folder");
+        if (QString reason; !IsRegularFile(path, &reason))
+            return path + QStringLiteral(" is ") + reason;
         if (FileSize(path) <= 0) return path + QStringLiteral(" is empty");
         return QString();
     }
@@ -167,18 +170,10 @@ bool Run::ValidateInput() {
         // A list is read whole before anything converts: a scheduler's list
         // that cannot be read is the run's error, not a file's.
         Debug(QStringLiteral("File List: "), st_.cliFileList);
-        QFile list;
-        const bool standardInput = st_.cliFileList == QLatin1String("-");
-        const bool open = standardInput ? list.open(stdin, QIODevice::ReadOnly)
-                                        : (list.setFileName(FromCurrentFolder(st_.cliFileList)),
-                                           list.open(QIODevice::ReadOnly));
-        if (!open || (!standardInput && IsFolder(list.fileName()))) {
-            detail_ = st_.cliFileList + QStringLiteral(" cannot be read: ") + list.errorString();
+        list_ = ReadFileList(st_.cliFileList);
+        if (!list_.error.isEmpty()) {
+            detail_ = list_.error;
             return false;
-        }
-        for (const QByteArray& raw : list.readAll().split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) listLines_ << line;
         }
         listed_ = folder_ = true;
         st_.currentInputFile = QDir::currentPath() + QLatin1Char('/');
@@ -258,11 +253,27 @@ RunOutcome Run::Execute() {
     if (in == QLatin1String("dds")) {
         Echo("Input", "DDS Load As");
         Echo("Input", "DDS Mip Level");
+        if (!InRange("Input", "DDS Mip Level")) {
+            OutOfRange("Input", "DDS Mip Level");
+            return Fail("Invalid dds-mip value");
+        }
         Echo("Input", "DDS Layer");
+        if (!InRange("Input", "DDS Layer")) {
+            OutOfRange("Input", "DDS Layer");
+            return Fail("Invalid dds-layer value");
+        }
         Echo("Input", "DDS Cube Layout");
         Echo("Input", "DDS Normal Map");
         Echo("Input", "DDS Alpha");
         if (s_.ddsAlpha == kDdsAlphaBackground) Echo("Input", "DDS Background");
+        // Checked whether or not it is in use: a colour that is no colour is a
+        // typing slip either way.
+        if (!IsColorText(s_.ddsBackground)) {
+            detail_ = QStringLiteral("%1 is not a colour: six hexadecimal digits RRGGBB, such as "
+                                     "FFFFFF for white")
+                          .arg(s_.ddsBackground);
+            return Fail("Invalid dds-background value");
+        }
     } else if (in == QLatin1String("gif"))
         Echo("Input", "GIF Frame Loading");
     else if (in == QLatin1String("ico"))
@@ -328,7 +339,13 @@ RunOutcome Run::Execute() {
         // its folder as its subfolder, so "find . -name '*.dds'" keeps the tree.
         FolderScan found;
         QStringList& problems = found.problems;
-        for (const QString& line : listLines_) {
+        const QString listName = st_.cliFileList == QLatin1String("-")
+                                     ? QStringLiteral("standard input")
+                                     : st_.cliFileList;
+        for (const FileList::Refused& refused : list_.refused)
+            problems << ListLineProblemText(refused, listName);
+        for (const ListedPath& listed : list_.paths) {
+            const QString& line = listed.path;
             const QString path = QDir::cleanPath(FromCurrentFolder(line));
             if (IsFolder(path)) {
                 AddInputFolder(path, st_.acceptedExtensions, found);

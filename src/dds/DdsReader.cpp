@@ -284,8 +284,6 @@ bool DecodeRawRows(const Source& source, const Info& info, const uint8_t* palett
     return true;
 }
 
-// Reads and checks the header, and the palette of a palette file: everything a
-// decode needs before its first row. nullopt with the reason in error.
 // Reads the first bytes of a file and checks its header and chosen picture;
 // described as for ParseHeader.
 std::optional<Info> ReadHeader(const Source& source, const Request& request, QString* error,
@@ -299,6 +297,8 @@ std::optional<Info> ReadHeader(const Source& source, const Request& request, QSt
     return ParseHeader(head, headBytes, source.Size(), error, request, described);
 }
 
+// Reads and checks the header, and the palette of a palette file: everything a
+// decode needs before its first row. nullopt with the reason in error.
 std::optional<Info> ReadInfo(const Source& source, bool opaque, const Request& request,
                              uint8_t* palette, QString* error) {
     std::optional<Info> info = ReadHeader(source, request, error);
@@ -441,21 +441,19 @@ bool DecodeInto(const Source& source, QString* error, const Options& options,
 
 namespace {
 
-// Opens a regular file for reading; -1 with the reason otherwise.
+// Opens a regular file for reading; -1 with the reason otherwise. Never waits:
+// a FIFO or a device at the path is refused by its kind.
 int OpenRegularFile(const QString& path, uint64_t* size, QString* error) {
-    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    qint64 bytes = 0;
+    QString reason;
+    const int fd = OpenForReading(path, &reason, &bytes);
     if (fd < 0) {
-        *error = QStringLiteral("the file could not be opened: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = reason.startsWith(QLatin1String("not a regular file"))
+                     ? reason
+                     : QStringLiteral("the file could not be opened: ") + reason;
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *error = QStringLiteral("not a regular file");
-        return -1;
-    }
-    *size = uint64_t(st.st_size);
+    *size = uint64_t(bytes);
     return fd;
 }
 
@@ -463,7 +461,7 @@ int OpenRegularFile(const QString& path, uint64_t* size, QString* error) {
 
 struct StripReader::Parts {
     int fd = -1;
-    std::unique_ptr<FileSource> source;
+    std::unique_ptr<Source> source;
     Info info;
     uint8_t palette[kPaletteBytes] = {};
     ~Parts() {
@@ -483,6 +481,20 @@ std::unique_ptr<StripReader> StripReader::Open(const QString& path, QString* err
     parts->fd = OpenRegularFile(path, &size, error);
     if (parts->fd < 0) return nullptr;
     parts->source = std::make_unique<FileSource>(parts->fd, size);
+    return FromParts(std::move(parts), error, opaque, request);
+}
+
+std::unique_ptr<StripReader> StripReader::OpenMemory(const uint8_t* data, size_t size,
+                                                     QString* error, bool opaque,
+                                                     const Request& request) {
+    QString ignored;
+    auto parts = std::make_unique<Parts>();
+    parts->source = std::make_unique<MemorySource>(data, size);
+    return FromParts(std::move(parts), error ? error : &ignored, opaque, request);
+}
+
+std::unique_ptr<StripReader> StripReader::FromParts(std::unique_ptr<Parts> parts, QString* error,
+                                                    bool opaque, const Request& request) {
     const std::optional<Info> info =
         ReadInfo(*parts->source, opaque, request, parts->palette, error);
     if (!info) return nullptr;
@@ -532,16 +544,22 @@ bool StripReader::Decode(uint32_t first, uint32_t count, uint8_t* out, ptrdiff_t
     return DecodeRows(*parts_->source, info, parts_->palette, target, firstRow, lastRow, failed);
 }
 
+std::optional<Info> Inspect(const Source& source, QString* error, const Request& request) {
+    error->clear();
+    Info described;
+    described.width = 0; // stays 0 when not even the header could be read
+    if (ReadHeader(source, request, error, &described)) error->clear();
+    if (described.width == 0) return std::nullopt;
+    return described;
+}
+
 std::optional<Info> Inspect(const QString& path, QString* error, const Request& request) {
     error->clear();
     uint64_t size = 0;
     const int fd = OpenRegularFile(path, &size, error);
     if (fd < 0) return std::nullopt;
-    Info described;
-    described.width = 0; // stays 0 when not even the header could be read
-    if (ReadHeader(FileSource(fd, size), request, error, &described)) error->clear();
+    std::optional<Info> described = Inspect(FileSource(fd, size), error, request);
     ::close(fd);
-    if (described.width == 0) return std::nullopt;
     return described;
 }
 

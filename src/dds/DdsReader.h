@@ -75,6 +75,7 @@ FIBITMAP* LoadFile(const QString& path, QString* error, const Options& options =
 // the header cannot be read. error then (or else) says why the chosen picture
 // could not be decoded; empty when it could.
 std::optional<Info> Inspect(const QString& path, QString* error, const Request& request = {});
+std::optional<Info> Inspect(const Source& source, QString* error, const Request& request = {});
 
 // Decodes a file a strip of rows at a time, top row first, for a caller that
 // never holds the whole picture. The file is validated as for Decode and stays
@@ -85,6 +86,10 @@ public:
     // Null, with the reason, for what Decode would refuse.
     static std::unique_ptr<StripReader> Open(const QString& path, QString* error,
                                              bool opaque = false, const Request& request = {});
+    // The same over bytes in memory, which must outlive the reader.
+    static std::unique_ptr<StripReader> OpenMemory(const uint8_t* data, size_t size, QString* error,
+                                                   bool opaque = false,
+                                                   const Request& request = {});
     uint32_t Width() const;
     uint32_t Height() const;
     // 8, 24 or 32: the depth of the bitmap Decode would give.
@@ -102,6 +107,8 @@ public:
 private:
     StripReader();
     struct Parts;
+    static std::unique_ptr<StripReader> FromParts(std::unique_ptr<Parts> parts, QString* error,
+                                                  bool opaque, const Request& request);
     std::unique_ptr<Parts> parts_;
 };
 

@@ -6,10 +6,11 @@
 #include "draw/Canvas.h"
 #include "draw/Png.h"
 #include "engine/Steps.h"
+#include "platform/Paths.h"
 #include "request/Naming.h"
 #include "settings/Vocabulary.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -21,6 +22,10 @@
 
 namespace tarvix {
 namespace {
+
+// A picture file larger than this is no watermark (a picture of the largest
+// side a step takes, uncompressed, fits well below it).
+constexpr qint64 kMaxWatermarkFileBytes = qint64(1) << 30;
 
 struct TextLayout {
     QStringList lines;
@@ -165,7 +170,12 @@ FIBITMAP* TextWatermark(const NameFacts& facts, const QFont* watermarkFont, cons
 }
 
 FIBITMAP* PictureWatermark(const Settings& s) {
-    QImageReader reader(s.image);
+    // Read through a call that never waits on a FIFO or a device.
+    QByteArray bytes;
+    if (!ReadRegularFile(s.image, kMaxWatermarkFileBytes, &bytes, nullptr)) return nullptr;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg" && format != "bmp") return nullptr;
     const QSize size = reader.size();
@@ -173,9 +183,7 @@ FIBITMAP* PictureWatermark(const Settings& s) {
     // PNG through libpng's own reader: the toolkit's prints libpng's errors.
     QImage picture;
     if (format == "png") {
-        QFile file(s.image);
-        if (!file.open(QIODevice::ReadOnly)) return nullptr;
-        picture = DecodePng(file.readAll(), int(kMaxStepSide));
+        picture = DecodePng(bytes, int(kMaxStepSide));
         if (!picture.isNull() && !WithinStepLimits(picture.width(), picture.height()))
             return nullptr;
     } else {

@@ -1,6 +1,7 @@
 #include "engine/BatchWorker.h"
 
 #include "engine/ImageFile.h"
+#include "engine/PictureBudget.h"
 #include "engine/Pipeline.h"
 #include "engine/RunOrder.h"
 #include "platform/FileTimes.h"
@@ -40,6 +41,9 @@ int BatchWorker(const ConversionRequest& request, BatchProgress& progress,
     SweepStaleTemporaries(request.outputFolder);
     RunOrder order(entries.size(), request.firstCounter, request.firstRandom,
                    UsesRunNumbers(settings));
+    // Jobs beyond the processors, or beyond what the memory holds, wait for a
+    // place before they decode a whole picture.
+    PictureBudget budget = PictureBudget::ForThisMachine();
     std::atomic<size_t> next{0};
     std::atomic<int32_t> converted{0};
 
@@ -48,6 +52,7 @@ int BatchWorker(const ConversionRequest& request, BatchProgress& progress,
         file.order = &order;
         file.betweenSteps = [&progress] { progress.WaitWhilePaused(); };
         file.decodeAside = jobs == 1;
+        file.budget = &budget;
         // A font is not to be shared between threads: each further thread makes
         // its own.
         std::shared_ptr<QFont> ownFont;
@@ -76,6 +81,7 @@ int BatchWorker(const ConversionRequest& request, BatchProgress& progress,
                 ++converted;
             }
             order.Settle(i, result.converted);
+            budget.Wake(); // a later file may now be the earliest one waiting
         }
     };
     std::vector<std::thread> threads;

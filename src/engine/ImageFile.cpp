@@ -115,6 +115,18 @@ dds::Request TextureRequest(const Settings& s) {
     return request;
 }
 
+bool OutputMayReplace(const QString& path, QString* reason) {
+    struct stat st {};
+    // A folder is never replaced either: the rename says so in its own words.
+    if (::lstat(NativePath(path).constData(), &st) != 0 || S_ISREG(st.st_mode) ||
+        S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode))
+        return true;
+    if (reason)
+        *reason = QStringLiteral("%1 is %2, not a picture file; only a regular file is replaced")
+                      .arg(path, FileKindName(st.st_mode));
+    return false;
+}
+
 PendingFile::~PendingFile() {
     Abandon();
 }
@@ -214,6 +226,12 @@ bool PendingFile::Write(const void* data, size_t bytes) {
 bool PendingFile::Commit(QString* reason) {
     if (memory_) return true;
     int error = error_;
+    // Looked at once more as the name is taken: whatever came to stand there
+    // meanwhile is left as it is too.
+    if (error == 0 && !OutputMayReplace(path_, reason)) {
+        Abandon();
+        return false;
+    }
     // On the disk before it takes the final name: a power cut leaves the old
     // file or the new one, never an empty one.
     if (error == 0 && sync_ && ::fsync(fd_) != 0) error = errno;

@@ -27,6 +27,12 @@ FIBITMAP* LoadInputImage(const QString& path, QString* reason = nullptr,
 // The picture of a texture the settings choose, and what becomes of its channels.
 dds::Request TextureRequest(const Settings& settings);
 
+// Whether an output may be written at path: only over nothing, a regular file or
+// a symbolic link (the link itself is replaced, never what it points to). A
+// FIFO, a device or a socket there is left as it is; reason names it. (A folder
+// is refused by the rename itself, "Is a directory".)
+bool OutputMayReplace(const QString& path, QString* reason);
+
 // An output file written in its target folder without a name (or under a hidden
 // one where the file system cannot do that) and given its final name only when
 // complete and on the disk. Abandoned (nothing left behind) unless committed.
@@ -48,6 +54,8 @@ public:
     // Appends; false once any write failed (the failure is kept for Commit).
     bool Write(const void* data, size_t bytes);
     bool Failed() const { return error_ != 0; }
+    // "cannot write PATH: " and the system's text for the failed write.
+    QString WriteFailure() const { return CannotWrite(error_); }
     // Where the next write goes, as lseek() moves and tells it; -1 on failure.
     long Seek(long offset, int origin);
     // For a file its reader takes straight away and could make again (a
@@ -55,7 +63,8 @@ public:
     // it into place whole, but does not wait for the disk.
     void SkipSync() { sync_ = false; }
     // Flushes to the disk and takes the final name, replacing a file of that
-    // name in one step; false with "cannot write PATH: " and the system's text.
+    // name in one step; false with "cannot write PATH: " and the system's text
+    // (or why what stands there is not replaced).
     bool Commit(QString* reason);
     void Abandon();
 

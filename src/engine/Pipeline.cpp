@@ -1,5 +1,8 @@
 #include "engine/Pipeline.h"
 
+#include "dds/DdsReader.h"
+#include "engine/ImageFile.h"
+#include "engine/PictureBudget.h"
 #include "engine/RunOrder.h"
 #include "engine/StreamJpeg.h"
 #include "platform/Paths.h"
@@ -55,6 +58,7 @@ bool PrepareOutput(const ConversionRequest& request, const FileJob& job, const N
             QStringLiteral("the output would replace the input file: ") + result.output;
         return false;
     }
+    if (!job.memory && !OutputMayReplace(result.output, &result.failure)) return false;
     if (job.order && !job.order->Claim(job.index, result.output)) {
         result.failure = QStringLiteral("another file of this run is saved as ") + result.output;
         return false;
@@ -88,6 +92,16 @@ QString WouldBeOutput(const ConversionRequest& request, const FileJob& job,
     return OutputFolderOf(request.outputFolder, job.subfolder, request.settings) + name;
 }
 
+uint64_t WholePictureBytes(const ConversionRequest& request, const QString& input) {
+    QString ignored;
+    const std::optional<dds::Info> info =
+        dds::Inspect(input, &ignored, TextureRequest(request.settings));
+    if (!info) return 0; // refused at once, holding nothing
+    // The decoded picture at 32 bits and one step's copy of it; a resize to a
+    // larger size or a rotation may hold more for a moment.
+    return uint64_t(info->CanvasWidth()) * info->CanvasHeight() * 4 * 2;
+}
+
 FileResult ConvertFile(const ConversionRequest& request, const FileJob& job) {
     FileResult result;
     bool done = false;
@@ -96,6 +110,11 @@ FileResult ConvertFile(const ConversionRequest& request, const FileJob& job) {
     if (!done) {
         // Every other conversion needs the whole picture, and the image library
         // with it: loaded only for those.
+        PictureBudget::Place place;
+        if (job.budget)
+            place = job.budget->Take(WholePictureBytes(request, job.input), job.index, [&job] {
+                return !job.order || job.order->EarlierSettled(job.index);
+            });
         QString error;
         if (const ImageApi* image = Imaging(&error))
             result = image->convertWholePicture(request, job);

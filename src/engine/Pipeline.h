@@ -13,6 +13,7 @@ class QFont;
 
 namespace tarvix {
 
+class PictureBudget;
 class RunOrder;
 
 // One file of a run, as the worker hands it to the pipeline.
@@ -30,6 +31,9 @@ struct FileJob {
     // Whether the strip decoder may run on a second thread; off when several
     // files are converted at once and the cores are busy anyway.
     bool decodeAside = true;
+    // Where a whole picture takes its place before it is decoded; none: it
+    // takes none (a file converted on its own).
+    PictureBudget* budget = nullptr;
     // A preview: the encoded file goes here and nothing is written (no file,
     // no folder); the name is still made and checked as for a conversion.
     QByteArray* memory = nullptr;
@@ -46,6 +50,10 @@ struct FileResult {
     int32_t width = 0, height = 0; // of the picture written
     bool streamed = false;         // decoded and encoded strip by strip
 };
+
+// About what a whole-picture conversion of input holds at its peak, for the
+// run's budget; 0 for a file that will be refused.
+uint64_t WholePictureBytes(const ConversionRequest& request, const QString& input);
 
 // Loads the job's input, runs the enabled steps in their fixed order, names the
 // output and saves it.

@@ -38,6 +38,11 @@ bool RunOrder::Claim(size_t index, const QString& path) {
     return mine;
 }
 
+bool RunOrder::EarlierSettled(size_t index) {
+    std::lock_guard guard(lock_);
+    return settledUpTo_ >= index;
+}
+
 void RunOrder::Settle(size_t index, bool converted) {
     {
         std::lock_guard guard(lock_);

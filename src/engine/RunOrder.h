@@ -34,6 +34,9 @@ public:
     bool Claim(size_t index, const QString& path);
     // File index is done; later files waiting on it go on.
     void Settle(size_t index, bool converted);
+    // Whether every file before index has settled: then file index waits for
+    // no other, and every later file that waits may be waiting for it.
+    bool EarlierSettled(size_t index);
     // Whether names wait for every earlier file to settle.
     bool Numbered() const { return numbered_; }
 

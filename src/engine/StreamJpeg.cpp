@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace tarvix {
@@ -125,9 +126,9 @@ void InitDestination(j_compress_ptr cinfo) {
 
 boolean EmptyBuffer(j_compress_ptr cinfo) {
     auto* d = reinterpret_cast<Destination*>(cinfo->dest);
-    // A failed write is kept by the file and reported at its commit; the
-    // encoder just goes on.
-    d->file->Write(d->buffer, kOutputBuffer);
+    // A failed write (a full disk) ends the encoding at once: the rest of the
+    // picture could only be thrown away.
+    if (!d->file->Write(d->buffer, kOutputBuffer)) ERREXIT(cinfo, JERR_FILE_WRITE);
     d->manager.next_output_byte = d->buffer;
     d->manager.free_in_buffer = kOutputBuffer;
     return TRUE;
@@ -306,9 +307,10 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     }
     jpeg_destroy_compress(&cinfo);
     if (!encoded) {
+        result.failure = file.Failed()       ? file.WriteFailure()
+                         : ring.ReadFailed() ? QStringLiteral("the file could not be read")
+                                             : QStringLiteral("the JPEG encoder failed");
         file.Abandon();
-        result.failure = ring.ReadFailed() ? QStringLiteral("the file could not be read")
-                                           : QStringLiteral("the JPEG encoder failed");
         return StreamResult::Failed;
     }
     if (nameLater) {

@@ -66,6 +66,11 @@ QStringList DescribeTexture(const QString& path, bool* read) {
     QString error;
     const std::optional<dds::Info> info = dds::Inspect(path, &error);
     *read = info.has_value();
+    return DescribeInfo(path, info, error, FileSize(path) > 0 ? uint64_t(FileSize(path)) : 0);
+}
+
+QStringList DescribeInfo(const QString& path, const std::optional<dds::Info>& info,
+                         const QString& error, uint64_t present) {
     QStringList lines{path};
     if (!info) {
         lines << QStringLiteral("  converts: no: ") + error;
@@ -76,7 +81,6 @@ QStringList DescribeTexture(const QString& path, bool* read) {
         format = QStringLiteral("DXGI %1 %2").arg(info->dxgi).arg(dds::DxgiName(info->dxgi));
     else if (!info->fourCC.isEmpty() && !format.contains(info->fourCC))
         format += QStringLiteral(" (FourCC %1)").arg(info->fourCC);
-    const uint64_t present = FileSize(path) > 0 ? uint64_t(FileSize(path)) : 0;
     lines << QStringLiteral("  size: %1 x %2").arg(info->width).arg(info->height)
           << QStringLiteral("  format: ") + format
           << QStringLiteral("  mip levels: %1").arg(info->surfaces.mipLevels)

@@ -2,6 +2,7 @@
 // Small PNG pictures of textures for file managers.
 
 #include "dds/DdsHeader.h"
+#include "engine/ImageFile.h"
 #include "platform/Paths.h"
 
 #include <QString>
@@ -16,8 +17,9 @@ constexpr int kMaxThumbnailSize = 1024;
 // the reason, when the texture cannot be read or the PNG not written.
 bool WriteThumbnail(const QString& input, const QString& output, int size, QString* reason);
 
-// False, with the reason, for a size out of range or an output that is the
-// input itself; checked before anything is read.
+// False, with the reason, for a size out of range, an output that is the input
+// itself or something other than a regular file; checked before anything is
+// read.
 inline bool ThumbnailArgumentsUsable(const QString& input, const QString& output, int size,
                                      QString* reason) {
     if (size < 1 || size > kMaxThumbnailSize) {
@@ -28,7 +30,7 @@ inline bool ThumbnailArgumentsUsable(const QString& input, const QString& output
         if (reason) *reason = QStringLiteral("the thumbnail would replace the input file");
         return false;
     }
-    return true;
+    return OutputMayReplace(output, reason);
 }
 
 // The level a thumbnail of size is made from: the smallest at least as large

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,27 +72,129 @@ QString RuntimeFolder() {
     return runtime.isEmpty() ? QStringLiteral("/tmp") : runtime;
 }
 
+namespace {
+
+// A path holding a NUL names, for the system, only its part before the NUL:
+// another file. Such a path names nothing here.
+bool Usable(const QString& path) {
+    return !path.isEmpty() && !path.contains(QChar(0));
+}
+
+} // namespace
+
+QString FileKindName(unsigned mode) {
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return QStringLiteral("a regular file");
+    case S_IFDIR:
+        return QStringLiteral("a folder");
+    case S_IFIFO:
+        return QStringLiteral("a FIFO");
+    case S_IFCHR:
+        return QStringLiteral("a character device");
+    case S_IFBLK:
+        return QStringLiteral("a block device");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    case S_IFLNK:
+        return QStringLiteral("a symbolic link");
+    default:
+        return QStringLiteral("of an unknown kind");
+    }
+}
+
+int OpenForReading(const QString& path, QString* reason, qint64* size, bool acceptPipe) {
+    auto fail = [reason](const QString& why) {
+        if (reason) *reason = why;
+        return -1;
+    };
+    if (path.isEmpty()) return fail(QStringLiteral("no file named"));
+    if (path.contains(QChar(0))) return fail(QStringLiteral("the name holds a NUL byte"));
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (!S_ISREG(st.st_mode) && !(acceptPipe && S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        return fail(QStringLiteral("not a regular file but ") + FileKindName(st.st_mode));
+    }
+    // Reads wait again from here on: a pipe's writer is taken at its pace.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (size) *size = S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
+    return fd;
+}
+
+bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, QString* reason) {
+    qint64 size = 0;
+    const int fd = OpenForReading(path, reason, &size);
+    if (fd < 0) return false;
+    if (size > limit) {
+        ::close(fd);
+        if (reason) *reason = QStringLiteral("larger than %1 bytes").arg(limit);
+        return false;
+    }
+    // One byte more than the file holds: a file that grew meanwhile is read no
+    // further than that.
+    bytes->resize(qsizetype(size) + 1);
+    qsizetype filled = 0;
+    int error = 0;
+    while (filled < bytes->size()) {
+        const ssize_t n = ::read(fd, bytes->data() + filled, size_t(bytes->size() - filled));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        filled += n;
+    }
+    ::close(fd);
+    bytes->truncate(filled);
+    if (error == 0 && filled <= limit) return true;
+    if (reason)
+        *reason = error ? QString::fromLocal8Bit(std::strerror(error))
+                        : QStringLiteral("larger than %1 bytes").arg(limit);
+    return false;
+}
+
 bool FileExists(const QString& path) {
     struct stat st {};
-    return !path.isEmpty() && ::stat(NativePath(path).constData(), &st) == 0;
+    return Usable(path) && ::stat(NativePath(path).constData(), &st) == 0;
 }
 
 bool SameFile(const QString& a, const QString& b) {
     struct stat sa {
     }, sb{};
-    return !a.isEmpty() && !b.isEmpty() && ::stat(NativePath(a).constData(), &sa) == 0 &&
+    return Usable(a) && Usable(b) && ::stat(NativePath(a).constData(), &sa) == 0 &&
            ::stat(NativePath(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
 bool IsFolder(const QString& path) {
     struct stat st {};
-    return !path.isEmpty() && ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return Usable(path) && ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const QString& path, QString* reason) {
+    struct stat st {};
+    if (!Usable(path) || ::stat(NativePath(path).constData(), &st) != 0) {
+        if (reason) *reason = QString::fromLocal8Bit(std::strerror(Usable(path) ? errno : ENOENT));
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    if (reason) *reason = QStringLiteral("not a regular file but ") + FileKindName(st.st_mode);
+    return false;
 }
 
 qint64 FileSize(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(NativePath(path).constData(), &st) != 0) return -1;
+    if (!Usable(path) || ::stat(NativePath(path).constData(), &st) != 0) return -1;
     return static_cast<qint64>(st.st_size);
 }
 
@@ -100,7 +204,8 @@ QString FromCurrentFolder(const QString& path) {
 }
 
 bool IsControlCharacter(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
 bool HasControlCharacter(QStringView text) {

@@ -22,9 +22,27 @@ QString RuntimeFolder();
 // The bytes the file system expects for a path.
 QByteArray NativePath(const QString& path);
 
+// Opens a file for reading without ever waiting: a FIFO without a writer or a
+// device at the path would otherwise hold the program at open(). Only a
+// regular file is taken (with acceptPipe, a FIFO or pipe as well, for lists
+// that are streams by nature); the descriptor is returned blocking again, its
+// size in size. -1 otherwise, with the reason in plain words ("not a regular
+// file but a FIFO", or the system's text).
+int OpenForReading(const QString& path, QString* reason, qint64* size = nullptr,
+                   bool acceptPipe = false);
+// The whole of a regular file of at most limit bytes, opened as above; false
+// with the reason otherwise.
+bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, QString* reason);
+// What a file of this mode is, for messages: "a folder", "a FIFO", "a
+// character device", ...
+QString FileKindName(unsigned mode);
+
 // True for a regular file or anything else that is not a folder and exists.
 bool FileExists(const QString& path);
 bool IsFolder(const QString& path);
+// Whether path is a regular file (after symbolic links); otherwise, in reason,
+// "not a regular file but a FIFO" or the like, or the system's text.
+bool IsRegularFile(const QString& path, QString* reason = nullptr);
 // Size in bytes; -1 when the path does not exist.
 qint64 FileSize(const QString& path);
 
@@ -39,8 +57,8 @@ int MakeFolders(const QString& path);
 QString FolderOf(const QString& path);
 // A path a user typed, made absolute against the current folder.
 QString FromCurrentFolder(const QString& path);
-// Whether text holds a C0 control character or DEL (which no output name nor
-// printed line may carry as it is).
+// Whether text holds a control character: C0, DEL or C1 (which no output name
+// nor printed line may carry as it is; U+009B is an 8-bit CSI).
 bool IsControlCharacter(QChar c);
 bool HasControlCharacter(QStringView text);
 // The last path component.

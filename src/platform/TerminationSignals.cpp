@@ -13,16 +13,18 @@ constexpr int kCleanups = 4;
 std::atomic<void (*)()> gCleanups[kCleanups];
 
 void OnTerminationSignal(int signal) {
+    void (*previous)(int) = SIG_DFL;
+    for (int i = 0; i < 3; ++i)
+        if (kSignals[i] == signal) previous = gPrevious[i].sa_handler;
+    // A signal the process was told to ignore (nohup, a scheduler's SIGINT)
+    // ends nothing, so nothing may be cleaned up either: the files being
+    // written would lose their temporaries while the run goes on.
+    if (previous == SIG_IGN) return;
     for (std::atomic<void (*)()>& cleanup : gCleanups)
         if (void (*run)() = cleanup.load()) run();
-    for (int i = 0; i < 3; ++i) {
-        if (kSignals[i] != signal) continue;
-        const auto previous = gPrevious[i].sa_handler;
-        if (previous == SIG_IGN) return;
-        if (previous != SIG_DFL) {
-            previous(signal);
-            return;
-        }
+    if (previous != SIG_DFL) {
+        previous(signal);
+        return;
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);

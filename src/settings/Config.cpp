@@ -171,7 +171,13 @@ QString ValueProblem(const SettingDef& def, const QString& value, const QString&
         return quoted + QStringLiteral(" is not a number; ") +
                QString::number(double(ParseReal(value))) + QStringLiteral(" used");
     }
-    if (IsWholeOptionInteger(value)) return QString();
+    if (IsWholeOptionInteger(value)) {
+        // The field takes the low 32 bits, as designed; a number that loses
+        // some is named, since the value used is not the one typed.
+        if (FitsOptionInteger(value)) return QString();
+        return quoted + QStringLiteral(" does not fit in 32 bits; ") +
+               QString::number(ParseOptionInteger(value)) + QStringLiteral(" used");
+    }
     return quoted + QStringLiteral(" is not a whole number; ") +
            QString::number(ParseOptionInteger(value)) + QStringLiteral(" used");
 }

@@ -1,5 +1,6 @@
 #include "settings/IniFile.h"
 
+#include "platform/Paths.h"
 #include "settings/ValueParse.h"
 
 #include <QFile>
@@ -7,10 +8,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarvix {
 
@@ -29,28 +26,10 @@ QString DecodeUnmarkedTextToNul(const QByteArray& bytes) {
 
 std::optional<IniReader> IniReader::Open(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
-    // Opened without blocking and read only when it is a regular file: a FIFO
-    // or a device at the path would otherwise hold the program forever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // One byte more than the file holds: a file that grew meanwhile is read no
-    // further than that, and never past the limit.
-    QByteArray bytes(qsizetype(st.st_size) + 1, '\0');
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        filled += n;
-    }
-    ::close(fd);
-    if (filled > kMaxSettingsFileBytes) return std::nullopt;
-    bytes.truncate(filled);
+    // A FIFO or a device at the path would otherwise hold the program forever;
+    // a file past the limit (or one that grows past it meanwhile) is not read.
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kMaxSettingsFileBytes, &bytes, nullptr)) return std::nullopt;
     return FromBytes(bytes);
 }
 

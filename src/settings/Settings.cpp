@@ -4,6 +4,8 @@
 #include "platform/LocalTime.h"
 #include "settings/SettingsTable.h"
 
+#include <algorithm>
+
 namespace tarvix {
 
 Settings::Settings() {
@@ -70,6 +72,11 @@ Rgb ColorText(const QString& text) {
         }
     }
     return Rgb{channels[0], channels[1], channels[2]};
+}
+
+bool IsColorText(const QString& text) {
+    return text.size() == 6 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigit(c) >= 0; });
 }
 
 } // namespace tarvix

@@ -200,5 +200,7 @@ struct Rgb {
 
 // Six hexadecimal digits, red, green, blue; any other length is black.
 Rgb ColorText(const QString& text);
+// Whether text is exactly six hexadecimal digits.
+bool IsColorText(const QString& text);
 
 } // namespace tarvix

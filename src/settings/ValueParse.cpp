@@ -147,6 +147,29 @@ float ParseReal(QStringView raw) {
     return static_cast<float>(value);
 }
 
+bool FitsOptionInteger(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    int base = 10;
+    if (i < text.size() && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('%'))) {
+        base = text[i++] == QLatin1Char('$') ? 16 : 2;
+    }
+    // Hexadecimal and binary numbers are bit patterns: any 32 of them fit.
+    const uint64_t limit = base != 10 ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int d = DigitValue(text[i], base);
+        if (d < 0) break;
+        value = value * uint64_t(base) + uint64_t(d);
+        if (value > limit) return false;
+    }
+    return true;
+}
+
 bool IsWholeOptionInteger(QStringView text) {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^[ \t]*[+-]?(\$[0-9A-Fa-f]+|%[01]+|[0-9]+)[ \t]*$)"));

@@ -20,6 +20,9 @@ float ParseReal(QStringView text);
 // Whether the whole text reads as such a number (blanks and tabs round it
 // aside); the parsers above take what they can of any text.
 bool IsWholeOptionInteger(QStringView text);
+// Whether the number text gives loses nothing to the 32 bits a field keeps
+// (a decimal within the signed range, any 32-bit hexadecimal or binary one).
+bool FitsOptionInteger(QStringView text);
 bool IsWholeReal(QStringView text);
 // The candidate closest to word in edit distance, ignoring case, when it is close
 // enough to be a likely misspelling; empty otherwise.

@@ -1,28 +1,42 @@
 #include "theme/ThemeArchive.h"
 
-#include <QFile>
+#include "platform/Paths.h"
+
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
+#include <unistd.h>
 
 namespace tarvix {
 namespace {
 
-struct ArchiveCloser {
-    void operator()(archive* a) const { archive_read_free(a); }
+// An archive being read, and the file under it when it is read from one.
+struct Zip {
+    archive* a = nullptr;
+    int fd = -1;
+    ~Zip() {
+        if (a) archive_read_free(a);
+        if (fd >= 0) ::close(fd);
+    }
+    archive* get() const { return a; }
 };
-using Reader = std::unique_ptr<archive, ArchiveCloser>;
+using Reader = std::unique_ptr<Zip>;
 
 Reader OpenZip(const QString& path, const QByteArray& bytes) {
-    Reader reader(archive_read_new());
-    if (!reader) return reader;
-    archive_read_support_format_zip(reader.get());
-    const int status =
-        path.isEmpty()
-            ? archive_read_open_memory(reader.get(), bytes.constData(), size_t(bytes.size()))
-            : archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 16384);
-    if (status != ARCHIVE_OK) reader.reset();
+    auto reader = std::make_unique<Zip>();
+    reader->a = archive_read_new();
+    if (!reader->a) return nullptr;
+    archive_read_support_format_zip(reader->a);
+    int status = ARCHIVE_FATAL;
+    if (path.isEmpty()) {
+        status = archive_read_open_memory(reader->a, bytes.constData(), size_t(bytes.size()));
+    } else {
+        // A FIFO or a device named as a theme must not hold the window.
+        reader->fd = OpenForReading(path, nullptr);
+        if (reader->fd >= 0) status = archive_read_open_fd(reader->a, reader->fd, 16384);
+    }
+    if (status != ARCHIVE_OK) return nullptr;
     return reader;
 }
 
@@ -73,7 +87,7 @@ bool ThemeArchive::ReadDirectory() {
     archive_entry* entry = nullptr;
     int seen = 0, status = ARCHIVE_OK;
     while (seen < kMaxEntries &&
-           (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+           (status = archive_read_next_header(reader->get(), &entry)) == ARCHIVE_OK) {
         ++seen;
         const QString name = EntryName(entry);
         const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
@@ -99,7 +113,7 @@ QHash<QString, QByteArray> ThemeArchive::Read(const QSet<QString>& names, qint64
     if (!reader) return found;
     archive_entry* entry = nullptr;
     for (int seen = 0; seen < kMaxEntries && !wanted.isEmpty() &&
-                       archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK;
+                       archive_read_next_header(reader->get(), &entry) == ARCHIVE_OK;
          ++seen) {
         const QString name = EntryName(entry);
         if (!wanted.contains(name)) continue;
@@ -107,7 +121,7 @@ QHash<QString, QByteArray> ThemeArchive::Read(const QSet<QString>& names, qint64
         const qint64 stated = entries_.value(name);
         QByteArray data;
         data.reserve(qsizetype(stated));
-        if (ReadData(reader.get(), stated, &data) && data.size() == stated)
+        if (ReadData(reader->get(), stated, &data) && data.size() == stated)
             found.insert(name, data);
     }
     return found;
@@ -119,14 +133,14 @@ QByteArray ThemeArchive::ReadPrefix(const QString& name, qint64 bytes) const {
     if (!reader) return QByteArray();
     archive_entry* entry = nullptr;
     for (int seen = 0;
-         seen < kMaxEntries && archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK;
+         seen < kMaxEntries && archive_read_next_header(reader->get(), &entry) == ARCHIVE_OK;
          ++seen) {
         if (EntryName(entry) != name) continue;
         QByteArray data(qsizetype(bytes), '\0');
         qint64 filled = 0;
         while (filled < bytes) {
             const la_ssize_t n =
-                archive_read_data(reader.get(), data.data() + filled, size_t(bytes - filled));
+                archive_read_data(reader->get(), data.data() + filled, size_t(bytes - filled));
             if (n <= 0) break;
             filled += n;
         }

@@ -168,9 +168,7 @@ TEST(ParseOptions, ThousandsOfParametersAndHugeValues) {
 }
 
 TEST(OptionFuzzFindings, StayFixed) {
-    const QDir findings(QStringLiteral(TARVIX_SOURCE_DIR "/tests/cli/fuzz/findings"));
-    ASSERT_TRUE(findings.exists());
-    for (const QString& name : findings.entryList(QDir::Files))
-        if (!name.endsWith(".md"))
-            ParseArgumentBytes(tarvix::test::ReadBytes(findings.filePath(name)));
+    EXPECT_GT(tarvix::test::ReplayFuzzInputs(QStringLiteral("cli"),
+                                             [](const QByteArray& b) { ParseArgumentBytes(b); }),
+              0);
 }

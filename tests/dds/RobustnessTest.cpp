@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "dds/DdsHeader.h"
 #include "dds/DdsReader.h"
+#include "fuzz/StripFuzzBody.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -83,10 +84,9 @@ TEST(Robustness, RandomBlockData) {
 }
 
 TEST(Robustness, FuzzerFindingsStayFixed) {
-    const QDir findings(QStringLiteral(TARVIX_SOURCE_DIR "/tests/dds/fuzz/findings"));
-    ASSERT_TRUE(findings.exists());
-    for (const QString& name : findings.entryList(QDir::Files))
-        if (!name.endsWith(".md")) Decode(ReadBytes(findings.filePath(name)));
+    EXPECT_GT(ReplayFuzzInputs(QStringLiteral("dds"), Decode), 0);
+    // The strip reader over the same inputs, as its own fuzzer drives it.
+    EXPECT_GT(ReplayFuzzInputs(QStringLiteral("dds"), DecodeStripsOf), 0);
 }
 
 // The fuzzer's seeds, one small file of each uncompressed layout: each decodes,
@@ -104,10 +104,9 @@ TEST(Robustness, EverySeedLayoutDecodesAndItsCutsAreRefused) {
         if (dib) FreeImage_Unload(dib);
         // Only the first picture must be there: the end of the first slice of a
         // volume, of the first face of a cube, of level 0 of a mip chain.
-        const std::optional<dds::Info> info =
-            dds::ParseHeader(reinterpret_cast<const uint8_t*>(file.constData()),
-                             size_t(std::min<qsizetype>(file.size(), 148)), uint64_t(file.size()),
-                             &error, {});
+        const std::optional<dds::Info> info = dds::ParseHeader(
+            reinterpret_cast<const uint8_t*>(file.constData()),
+            size_t(std::min<qsizetype>(file.size(), 148)), uint64_t(file.size()), &error, {});
         ASSERT_TRUE(info.has_value()) << name.toStdString();
         const qsizetype needed = qsizetype(info->dataOffset + info->dataBytes);
         EXPECT_TRUE(needed == file.size() || name.startsWith("volume") ||

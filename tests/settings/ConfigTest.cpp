@@ -360,11 +360,9 @@ TEST(LoadProfile, FilesThatCannotBeRead) {
 }
 
 TEST(SettingsFuzzFindings, StayFixed) {
-    const QDir findings(QStringLiteral(TARVIX_SOURCE_DIR "/tests/settings/fuzz/findings"));
-    ASSERT_TRUE(findings.exists());
-    for (const QString& name : findings.entryList(QDir::Files))
-        if (!name.endsWith(".md"))
-            ReadSettingsBytes(tarvix::test::ReadBytes(findings.filePath(name)));
+    EXPECT_GT(tarvix::test::ReplayFuzzInputs(QStringLiteral("settings"),
+                                             [](const QByteArray& b) { ReadSettingsBytes(b); }),
+              0);
 }
 
 TEST(IniReader, EachLineInItsOwnEncoding) {

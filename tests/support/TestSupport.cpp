@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
@@ -109,7 +110,7 @@ struct SpawnArguments {
 } // namespace
 
 ProcessResult RunProgram(const QString& program, const QStringList& args, const QString& cwd,
-                         const std::map<QString, QString>& env) {
+                         const std::map<QString, QString>& env, int timeoutMs) {
     ProcessResult result;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
@@ -143,7 +144,17 @@ ProcessResult RunProgram(const QString& program, const QStringList& args, const 
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        const int wait = timeoutMs > 0 ? int(std::max<qint64>(0, timeoutMs - timer.elapsed())) : -1;
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0) break;
+        if (ready == 0) {
+            // Its pipes may be held by its children too: they are closed here.
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            for (pollfd& p : fds)
+                if (p.fd >= 0) close(p.fd);
+            break;
+        }
         for (pollfd& p : fds) {
             if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[65536];
@@ -280,6 +291,24 @@ std::vector<int> ExpectedLuminanceTable(int quality) {
         table.push_back(cinfo.quant_tbl_ptrs[0]->quantval[i]);
     jpeg_destroy_compress(&cinfo);
     return table;
+}
+
+} // namespace tarvix::test
+
+namespace tarvix::test {
+
+int ReplayFuzzInputs(const QString& folder, const std::function<void(const QByteArray&)>& body) {
+    int replayed = 0;
+    for (const char* kept : {"findings", "seeds", "corpus"}) {
+        const QDir dir(QStringLiteral(TARVIX_SOURCE_DIR "/tests/") + folder +
+                       QStringLiteral("/fuzz/") + QLatin1String(kept));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name.endsWith(QLatin1String(".md"))) continue;
+            body(ReadBytes(dir.filePath(name)));
+            ++replayed;
+        }
+    }
+    return replayed;
 }
 
 } // namespace tarvix::test

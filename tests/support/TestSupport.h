@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct ProcessResult {
     QString err;
     long peakKiB = 0;     // peak resident memory of the process
     qint64 elapsedMs = 0; // wall time from start to exit
+    bool timedOut = false;
     QStringList outLines() const;
 };
 
@@ -62,9 +64,16 @@ private:
 
 // Runs any program with the given environment additions (a null value removes
 // the variable); stdin is /dev/null.
+// A program still running after timeoutMs (when above 0) is killed and its
+// result says so (timedOut), so a test of a hang fails instead of hanging.
 ProcessResult RunProgram(const QString& program, const QStringList& args, const QString& cwd,
-                         const std::map<QString, QString>& env);
+                         const std::map<QString, QString>& env, int timeoutMs = 0);
 QString TarvixBinary();
+
+// Runs body on every input kept for the fuzz target of a test folder
+// ("dds", "request", ...): its findings and its corpus (tests/FOLDER/fuzz/
+// findings, seeds and corpus). The number of inputs replayed.
+int ReplayFuzzInputs(const QString& folder, const std::function<void(const QByteArray&)>& body);
 
 struct JpegInfo {
     bool ok = false;

@@ -121,8 +121,5 @@ TEST_F(ThemeArchiveTest, BombsAndCrowdsStayBounded) {
 }
 
 TEST(ThemeFuzzFindings, StayFixed) {
-    const QDir findings(QStringLiteral(TARVIX_SOURCE_DIR "/tests/theme/fuzz/findings"));
-    ASSERT_TRUE(findings.exists());
-    for (const QString& name : findings.entryList(QDir::Files))
-        if (!name.endsWith(".md")) ReadThemeBytes(ReadBytes(findings.filePath(name)));
+    EXPECT_GT(ReplayFuzzInputs(QStringLiteral("theme"), ReadThemeBytes), 0);
 }

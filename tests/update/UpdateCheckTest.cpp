@@ -58,8 +58,8 @@ TEST(AnswerBody, BetweenTheBlankLinesTrimmedToThreeCharacters) {
                                     21)),
               "2");
     // Only a 200 answer counts: any other status is a connection problem.
-    for (const char* status : {"HTTP/1.0 404 Not Found", "HTTP/1.1 500 Oops", "HTTP/1.0 2000",
-                               "ICY 200 OK", "HTTP/1.0"})
+    for (const char* status :
+         {"HTTP/1.0 404 Not Found", "HTTP/1.1 500 Oops", "HTTP/1.0 2000", "ICY 200 OK", "HTTP/1.0"})
         EXPECT_EQ(AnswerBody(QByteArray(status) + "\r\n\r\n271"), "") << status;
     EXPECT_EQ(AnswerBody("HTTP/1.1 200 OK\r\n\r\n271"), "271");
     // Only the first 2048 bytes count.
@@ -162,8 +162,7 @@ TEST(FetchUrlText, FailuresAndSlowServersStayWithinTheLimit) {
 }
 
 TEST(UpdateFuzzFindings, StayFixed) {
-    const QDir findings(QStringLiteral(TARVIX_SOURCE_DIR "/tests/update/fuzz/findings"));
-    ASSERT_TRUE(findings.exists());
-    for (const QString& name : findings.entryList(QDir::Files))
-        if (!name.endsWith(".md")) ReadUpdateAnswer(ReadBytes(findings.filePath(name)));
+    EXPECT_GT(ReplayFuzzInputs(QStringLiteral("update"),
+                               [](const QByteArray& b) { ReadUpdateAnswer(b); }),
+              0);
 }
