@@ -99,9 +99,7 @@ int RunInfo(const ParameterList& params) {
         const QString path = FromCurrentFolder(params.At(k));
         QStringList files;
         if (IsFolder(path)) {
-            const FolderScan scan =
-                ScanInputFolder(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'),
-                                BuildAcceptedExtensions());
+            const FolderScan scan = ScanInputFolder(WithSlash(path), BuildAcceptedExtensions());
             files = scan.files.keys();
             for (const QString& problem : scan.problems)
                 PrintLine(QStringLiteral("Error: ") + problem);

@@ -1,5 +1,6 @@
 #pragma once
-// The command-line conversion run: validation, debug echo, conversion, summary.
+// The command-line conversion run: what run preparation echoes and finds, the
+// conversion, the summary.
 
 #include "core/RunState.h"
 #include "settings/Settings.h"
@@ -13,7 +14,7 @@ enum class RunOutcome {
     Error,     // a validation error was printed
 };
 
-RunOutcome RunConversion(Settings& settings, RunState& state, bool quiet);
+RunOutcome RunConversion(const Settings& settings, const RunState& state, bool quiet);
 
 // The progress line of a long run at a terminal, e.g. "  812/2000 files,
 // 3 failed, 41 files/s, about 29 s left": what fits in columns (0: no limit),

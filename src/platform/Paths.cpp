@@ -22,11 +22,6 @@
 namespace tarvix {
 namespace {
 
-QString WithSlash(QString folder) {
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
-
 QString EnvFolder(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? QFile::decodeName(value) : QString();
@@ -210,6 +205,11 @@ bool IsControlCharacter(QChar c) {
 
 bool HasControlCharacter(QStringView text) {
     return std::any_of(text.begin(), text.end(), IsControlCharacter);
+}
+
+QString WithSlash(const QString& folder) {
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder
+                                                                 : folder + QLatin1Char('/');
 }
 
 QString FolderOf(const QString& path) {

@@ -53,6 +53,9 @@ bool SameFile(const QString& a, const QString& b);
 // success, else the errno of the step that failed.
 int MakeFolders(const QString& path);
 
+// The folder as the run state and the settings hold folders: ending with "/"
+// (an empty text stays empty).
+QString WithSlash(const QString& folder);
 // The folder part of a path: everything up to and including the last "/".
 QString FolderOf(const QString& path);
 // A path a user typed, made absolute against the current folder.

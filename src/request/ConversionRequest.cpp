@@ -30,19 +30,7 @@ void ResetRunState(RunState& state) {
     state.acceptedExtensions = BuildAcceptedExtensions();
 }
 
-std::optional<ConversionRequest>
-BuildConversionRequest(const RunState& state, const Settings& settings, ConversionOptions options) {
-    ConversionRequest request;
-    request.settings = settings;
-    request.inputs = state.inputList;
-    request.outputFolder = state.outputFolder;
-    request.conversionType = state.conversionType;
-    request.formatCode = OutputFormat(state.conversionType).formatCode;
-    request.outputBpp = BppSettingFor(state.conversionType, settings).value_or(0);
-    request.firstCounter = state.counter;
-    request.firstRandom = state.randomNumber;
-    request.options = options;
-    if (settings.doWatermark != kWatermarkText) return request;
+std::shared_ptr<const QFont> MakeWatermarkFont(const Settings& settings) {
     // Fonts need the font database, and so an application object; only a run
     // that draws text pays for one.
     // Every drawing run converts whole pictures with the image library: it is
@@ -52,14 +40,41 @@ BuildConversionRequest(const RunState& state, const Settings& settings, Conversi
         image = std::thread([] { Imaging(); });
     } catch (const std::system_error&) {
     }
-    const DrawApi* draw = Drawing();
-    if (draw) {
+    std::shared_ptr<const QFont> font;
+    if (const DrawApi* draw = Drawing()) {
         draw->ensureFontSupport();
-        request.watermarkFont = draw->createWatermarkFont(settings);
+        font = draw->createWatermarkFont(settings);
     }
     if (image.joinable()) image.join();
-    if (!request.watermarkFont) return std::nullopt;
+    return font;
+}
+
+ConversionRequest MakeRequest(const Settings& settings, const QMap<QString, InputEntry>& inputs,
+                              const QString& outputFolder, const QString& conversionType,
+                              int32_t firstCounter, int32_t firstRandom,
+                              std::shared_ptr<const QFont> watermarkFont,
+                              ConversionOptions options) {
+    ConversionRequest request;
+    request.settings = settings;
+    request.inputs = inputs;
+    request.outputFolder = outputFolder;
+    request.conversionType = conversionType;
+    request.formatCode = OutputFormat(conversionType).formatCode;
+    request.outputBpp = BppSettingFor(conversionType, settings).value_or(0);
+    request.firstCounter = firstCounter;
+    request.firstRandom = firstRandom;
+    request.watermarkFont = std::move(watermarkFont);
+    request.options = options;
     return request;
+}
+
+std::optional<ConversionRequest>
+BuildConversionRequest(const RunState& state, const Settings& settings, ConversionOptions options) {
+    std::shared_ptr<const QFont> font;
+    if (settings.doWatermark == kWatermarkText && !(font = MakeWatermarkFont(settings)))
+        return std::nullopt;
+    return MakeRequest(settings, state.inputList, state.outputFolder, state.conversionType,
+                       state.counter, state.randomNumber, std::move(font), options);
 }
 
 } // namespace tarvix

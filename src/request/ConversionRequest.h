@@ -1,7 +1,8 @@
 #pragma once
 // A conversion request: everything a run converts and how, fixed once before its
-// first file by the one builder both front ends call. The engine only reads it;
-// what happens to each file comes back as a result of its own.
+// first file by run preparation (request/PrepareRun.h), which every front end
+// calls. The engine only reads it; what happens to each file comes back as a
+// result of its own.
 
 #include "core/RunState.h"
 #include "settings/Settings.h"
@@ -48,10 +49,21 @@ int ResolveJobs(const Settings& settings, qsizetype files);
 // random number, empties the input list and rebuilds the accepted extensions.
 void ResetRunState(RunState& state);
 
-// The request for state's input list, output folder (as the front end resolved
-// it) and conversion type under these settings. Nothing when a text
-// watermark's font cannot be made: the run must not start. Making that font
-// loads the drawing library; no other request does.
+// A text watermark's font for a run of these settings; null when it cannot be
+// made. Making it loads the drawing library; nothing else a run prepares does.
+std::shared_ptr<const QFont> MakeWatermarkFont(const Settings& settings);
+
+// A request of these parts, as run preparation (request/PrepareRun.h) fixes it.
+ConversionRequest MakeRequest(const Settings& settings, const QMap<QString, InputEntry>& inputs,
+                              const QString& outputFolder, const QString& conversionType,
+                              int32_t firstCounter, int32_t firstRandom,
+                              std::shared_ptr<const QFont> watermarkFont,
+                              ConversionOptions options = {});
+
+// The request for state's input list, output folder (resolved) and conversion
+// type under these settings, for a caller that gathered and checked them
+// itself (tests, the bench). Nothing when a text watermark's font cannot be
+// made: the run must not start.
 std::optional<ConversionRequest> BuildConversionRequest(const RunState& state,
                                                         const Settings& settings,
                                                         ConversionOptions options = {});

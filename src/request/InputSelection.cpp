@@ -120,8 +120,7 @@ FolderScan ScanInputFolder(const QString& folder, const QStringList& acceptedExt
 
 void AddInputFolder(const QString& folder, const QStringList& acceptedExtensions,
                     FolderScan& into) {
-    const FolderScan scan = ScanInputFolder(
-        folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'), acceptedExtensions);
+    const FolderScan scan = ScanInputFolder(WithSlash(folder), acceptedExtensions);
     into.files.insert(scan.files);
     into.problems << scan.problems;
 }

@@ -385,7 +385,7 @@ bool MainWindow::AcceptInputs(const QStringList& paths) {
     QStringList kept;
     for (const QString& path : paths) {
         if (IsFolder(path))
-            kept << (path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
+            kept << WithSlash(path);
         else if (FileSize(path) != 0 &&
                  state_.acceptedExtensions.contains(ExtensionOf(path).toLower()))
             kept << path;

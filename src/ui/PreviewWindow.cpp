@@ -178,41 +178,22 @@ void MainWindow::ShowPreview() {
 
 void MainWindow::RefreshPreview() {
     if (!preview_ || !preview_->isVisible()) return;
-    // The first file Convert would take: the input itself, or the first
-    // texture of the first folder.
-    QString input;
-    InputEntry entry;
-    for (const QString& path : InputPaths()) {
-        if (!IsFolder(path)) {
-            input = path;
-            break;
-        }
-        const FolderScan scan =
-            ScanInputFolder(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'),
-                            state_.acceptedExtensions);
-        if (!scan.files.isEmpty()) {
-            input = scan.files.firstKey();
-            entry = scan.files.first();
-            break;
-        }
+    RunAsked asked;
+    asked.front = Front::Preview;
+    asked.inputs = InputPaths();
+    asked.outputFolder = outputFolderList()->currentText();
+    asked.conversionType = OutputExtensions().value(outputFormatList()->currentData().toInt());
+    PreparedRun prepared = PrepareRun(asked, settings_, state_);
+    if (!prepared.problems.empty()) {
+        const RunProblem& problem = prepared.problems.front();
+        if (problem.kind == RunProblemKind::NoInputs)
+            return preview_->ShowText(GetText("Dialog", "Preview Empty"));
+        bool marksStatus = false;
+        return preview_->ShowText(ProblemText(problem, &marksStatus));
     }
-    if (input.isEmpty()) return preview_->ShowText(GetText("Dialog", "Preview Empty"));
-    bool marksStatus = false;
-    if (const QString problem = RunSettingsProblem(settings_, &marksStatus); !problem.isEmpty())
-        return preview_->ShowText(problem);
-    RunState state = state_;
-    state.inputList.clear();
-    state.inputList.insert(input, entry);
-    state.outputFolder = outputFolderList()->currentText().trimmed();
-    if (state.outputFolder.isEmpty()) state.outputFolder = FolderOf(input);
-    if (!state.outputFolder.endsWith(QLatin1Char('/'))) state.outputFolder += QLatin1Char('/');
-    state.conversionType = OutputExtensions().value(outputFormatList()->currentData().toInt());
-    std::optional<ConversionRequest> request = BuildConversionRequest(state, settings_);
-    if (!request)
-        return preview_->ShowText(
-            FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("Invalid watermark font")),
-                       settings_.font));
-    preview_->Request(std::make_shared<const ConversionRequest>(std::move(*request)), input);
+    const QString input = prepared.request->inputs.firstKey();
+    preview_->Request(std::make_shared<const ConversionRequest>(std::move(*prepared.request)),
+                      input);
 }
 
 } // namespace tarvix

@@ -279,75 +279,68 @@ void ProgressWindow::AskToStop() {
     }
 }
 
-QString RunSettingsProblem(const Settings& settings, bool* marksStatus) {
+QString ProblemText(const RunProblem& problem, bool* marksStatus) {
     *marksStatus = true;
-    if (settings.doImageResize) {
-        if (settings.imageWidth == 0) return Msg("Invalid width");
-        if (settings.imageHeight == 0) return Msg("Invalid height");
+    switch (problem.kind) {
+    case RunProblemKind::NoInputs:
+        return Msg("Empty input files");
+    case RunProblemKind::EmptyOutputFolder:
+        return Msg("Empty output folder");
+    case RunProblemKind::OutputFolder:
+        return FormatText(Msg("Invalid output folder"), problem.subject);
+    case RunProblemKind::Width:
+        return Msg("Invalid width");
+    case RunProblemKind::Height:
+        return Msg("Invalid height");
+    default:
+        break;
     }
     *marksStatus = false;
-    if (settings.doWatermark == kWatermarkImage) {
-        if (settings.image.isEmpty()) return Msg("Empty watermark image");
-        if (!FileExists(settings.image) || IsFolder(settings.image) ||
-            FileSize(settings.image) <= 0)
-            return FormatText(Msg("Invalid watermark image"), settings.image);
+    switch (problem.kind) {
+    case RunProblemKind::EmptyWatermarkImage:
+        return Msg("Empty watermark image");
+    case RunProblemKind::WatermarkImage:
+        return FormatText(Msg("Invalid watermark image"), problem.subject);
+    case RunProblemKind::WatermarkFont:
+        return FormatText(Msg("Invalid watermark font"), problem.subject);
+    default:
+        // The command line's own checks; the window meets none of them.
+        return problem.message;
     }
-    return QString();
 }
 
 void MainWindow::BatchRun() {
     // The request is what the window shows.
-    const QStringList paths = InputPaths();
-    state_.currentInputFile = paths.value(0);
-    state_.inputList.clear();
-    // Folders are taken as the command line takes them: every texture below,
-    // with its subfolder; what cannot be taken is reported with the failures.
-    FolderScan found;
-    for (const QString& path : paths) {
-        if (IsFolder(path))
-            AddInputFolder(path, state_.acceptedExtensions, found);
-        else if (FileSize(path) != 0 &&
-                 state_.acceptedExtensions.contains(ExtensionOf(path).toLower()))
-            found.files.insert(path, InputEntry{});
-    }
-    state_.inputList = found.files;
-    const QStringList& skipped = found.problems;
-    state_.outputFolder = outputFolderList()->currentText().trimmed();
-    const int format = outputFormatList()->currentData().toInt();
-    state_.conversionType = OutputExtensions().value(format);
+    RunAsked asked;
+    asked.front = Front::Window;
+    asked.inputs = InputPaths();
+    asked.outputFolder = outputFolderList()->currentText();
+    asked.conversionType = OutputExtensions().value(outputFormatList()->currentData().toInt());
+    // What the window shows is the run state's, checked or not.
+    state_.currentInputFile = asked.inputs.value(0);
+    state_.outputFolder = WithSlash(asked.outputFolder.trimmed());
+    state_.conversionType = asked.conversionType;
     SetStatusText(GetText(QStringLiteral("General"), QStringLiteral("Preparing")));
-
-    auto stop = [this](const QString& warning) {
-        SetStatusText(Msg("Conversion is not complete"));
-        ShowWarning(this, warning);
-    };
-    if (state_.inputList.isEmpty()) {
+    const PreparedRun prepared = PrepareRun(asked, settings_, state_);
+    if (!prepared.problems.empty()) {
+        bool marksStatus = false;
+        QString text = ProblemText(prepared.problems.front(), &marksStatus);
         // A folder that could not be read says why.
-        QString text = Msg("Empty input files");
-        if (!skipped.isEmpty())
-            text +=
-                QStringLiteral("\n\n") + QStringList(skipped.mid(0, 10)).join(QLatin1Char('\n'));
-        return stop(text);
+        if (prepared.problems.front().kind == RunProblemKind::NoInputs &&
+            !prepared.skipped.isEmpty())
+            text += QStringLiteral("\n\n") +
+                    QStringList(prepared.skipped.mid(0, 10)).join(QLatin1Char('\n'));
+        if (marksStatus) SetStatusText(Msg("Conversion is not complete"));
+        return ShowWarning(this, text);
     }
-    if (state_.outputFolder.isEmpty()) return stop(Msg("Empty output folder"));
-    if (!state_.outputFolder.endsWith(QLatin1Char('/'))) state_.outputFolder += QLatin1Char('/');
-    if (!IsFolder(state_.outputFolder))
-        return stop(FormatText(Msg("Invalid output folder"), state_.outputFolder));
-    bool marksStatus = false;
-    if (const QString problem = RunSettingsProblem(settings_, &marksStatus); !problem.isEmpty())
-        return marksStatus ? stop(problem) : ShowWarning(this, problem);
-    // The run's output parameters, and a text watermark's font.
-    const std::optional<ConversionRequest> request = BuildConversionRequest(state_, settings_);
-    if (!request)
-        return ShowWarning(this, FormatText(Msg("Invalid watermark font"), settings_.font));
-
-    AddRecentOutputFolder(settings_, state_.outputFolder);
+    const ConversionRequest& request = *prepared.request;
+    AddRecentOutputFolder(settings_, request.outputFolder);
     RefreshOutputFolderList();
     SetStatusText(GetText(QStringLiteral("General"), QStringLiteral("Converting")));
 
     setEnabled(false);
     {
-        ProgressWindow window(this, *request, skipped);
+        ProgressWindow window(this, request, prepared.skipped);
         window.Run();
     }
     setEnabled(true);

@@ -3,7 +3,7 @@
 // while the worker runs asks whether to stop after the current file.
 
 #include "core/BatchProgress.h"
-#include "request/ConversionRequest.h"
+#include "request/PrepareRun.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -35,9 +35,9 @@ private:
     QString firstReason_;
 };
 
-// Why these settings cannot run, in Convert's words (empty when they can);
-// marksStatus: whether Convert also shows "Conversion stopped" for it.
-QString RunSettingsProblem(const Settings& settings, bool* marksStatus);
+// Why a run cannot start, in Convert's words; marksStatus: whether Convert also
+// shows "Conversion stopped" for it.
+QString ProblemText(const RunProblem& problem, bool* marksStatus);
 
 class ProgressWindow : public QDialog {
     Q_OBJECT

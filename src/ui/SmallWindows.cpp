@@ -193,7 +193,7 @@ UninstallDialog::UninstallDialog(OpenUrl open) {
 void TakeScreenshots(const QString& given, Settings& settings, RunState& state) {
     QString folder = given.trimmed();
     if (folder.isEmpty()) folder = state.programFolder;
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    folder = WithSlash(folder);
     if (!IsFolder(folder)) return;
     state.runMode = RunMode::Screenshot;
 

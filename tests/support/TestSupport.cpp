@@ -312,3 +312,16 @@ int ReplayFuzzInputs(const QString& folder, const std::function<void(const QByte
 }
 
 } // namespace tarvix::test
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList& texts, std::ostream* os) {
+    *os << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i) *os << ", ";
+        PrintTo(texts[i], os);
+    }
+    *os << '}';
+}

@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <vector>
+
+// Texts as text in the tests' messages, not as arrays of 16-bit units.
+void PrintTo(const QString& text, std::ostream* os);
+void PrintTo(const QStringList& texts, std::ostream* os);
 
 namespace tarvix::test {
 

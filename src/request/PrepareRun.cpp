@@ -1,0 +1,470 @@
+#include "request/PrepareRun.h"
+
+#include "core/AppInfo.h"
+#include "core/FormatRegistry.h"
+#include "platform/Paths.h"
+#include "platform/Plugins.h"
+#include "request/FileList.h"
+#include "request/OutputDepth.h"
+#include "settings/SettingsTable.h"
+#include "settings/Vocabulary.h"
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace tarvix {
+namespace {
+
+const SettingDef& Def(const char* group, const char* key) {
+    const SettingDef* def = FindSetting(QString::fromLatin1(group), QString::fromLatin1(key));
+    Q_ASSERT(def);
+    return *def;
+}
+
+// Why a file named by the user cannot be converted; empty when it can be read.
+QString FileProblem(const QString& path) {
+    if (!FileExists(path)) return path + QStringLiteral(" does not exist");
+    if (IsFolder(path)) return path + QStringLiteral(" is a folder");
+    if (QString reason; !IsRegularFile(path, &reason))
+        return path + QStringLiteral(" is ") + reason;
+    if (FileSize(path) <= 0) return path + QStringLiteral(" is empty");
+    return QString();
+}
+
+class Preparer {
+public:
+    Preparer(const RunAsked& asked, const Settings& settings, const RunState& state)
+        : a_(asked), s_(settings), st_(state) {}
+
+    PreparedRun Run() {
+        switch (a_.front) {
+        case Front::CommandLine:
+            CommandLine();
+            break;
+        case Front::Window:
+            Window();
+            break;
+        case Front::Preview:
+            Preview();
+            break;
+        }
+        return std::move(out_);
+    }
+
+private:
+    const RunAsked& a_;
+    const Settings& s_;
+    const RunState& st_;
+    PreparedRun out_;
+    QString input_;  // the file, the folder (with "/") or, for a list, the current folder
+    QString folder_; // the output folder, resolved, with "/"
+    QString type_;   // the output extension
+    std::shared_ptr<const QFont> font_;
+    FileList list_; // read before the other checks, as a run's whole input
+    FolderScan found_;
+
+    bool Fail(RunProblemKind kind, const QString& message, const QString& detail = QString(),
+              const QString& subject = QString()) {
+        out_.problems.push_back({kind, message, detail, subject});
+        return false;
+    }
+    void Echo(const QString& label, const QString& value) const {
+        if (a_.echo) a_.echo(label + value);
+    }
+    // A setting's echo, labelled and formatted as the table says.
+    void Echo(const char* group, const char* key) const {
+        if (!a_.echo) return;
+        const SettingDef& def = Def(group, key);
+        a_.echo(EchoLabel(def) + EchoValue(s_, def));
+    }
+    // A line the table labels whose value joins several settings.
+    void EchoJoined(const char* group, const char* key, const QString& value) const {
+        if (a_.echo) a_.echo(EchoLabel(Def(group, key)) + value);
+    }
+    // Echoes a ranged setting, then fails with "Invalid NAME value" and "800 is
+    // outside 1..100" when it is out of its range (a NaN is never inside).
+    bool Ranged(const char* group, const char* key, const char* name, bool echo = true) {
+        if (echo) Echo(group, key);
+        const SettingDef& def = Def(group, key);
+        if (IsInRange(s_, def)) return true;
+        const QString value = def.type == FieldType::Real
+                                  ? QString::number(double(GetReal(s_, def)), 'g', 6)
+                                  : QString::number(GetNumber(s_, def));
+        return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1 value").arg(name),
+                    QStringLiteral("%1 is outside %2..%3")
+                        .arg(value, QString::number(def.minimum), QString::number(def.maximum)));
+    }
+
+    void CommandLine();
+    bool CommandLineInput();
+    bool CommandLineOutputFolder();
+    bool ConversionType();
+    bool TextureChoices();
+    bool OutputFormat();
+    bool Transforms();
+    bool Adjustments();
+    void EchoFrame() const;
+    bool WatermarkSettings();
+    bool Advanced();
+    void GatherCommandLineInputs();
+    bool ResizeSizes();
+    bool WatermarkPicture();
+    bool WatermarkFont();
+    void Window();
+    void Preview();
+    void Finish();
+};
+
+void Preparer::CommandLine() {
+    if (!CommandLineInput() || !CommandLineOutputFolder() || !ConversionType() ||
+        !TextureChoices() || !OutputFormat() || !Transforms() || !Adjustments())
+        return;
+    EchoFrame();
+    if (!WatermarkSettings() || !Advanced()) return;
+    if (a_.importing) a_.importing();
+    GatherCommandLineInputs();
+    Finish();
+}
+
+bool Preparer::CommandLineInput() {
+    auto invalid = [this](const QString& detail) {
+        return Fail(RunProblemKind::InputFile, QStringLiteral("Invalid input file"), detail);
+    };
+    if (!a_.fileList.isEmpty()) {
+        // A list is read whole before anything converts: a scheduler's list
+        // that cannot be read is the run's error, not a file's.
+        Echo(QStringLiteral("File List: "), a_.fileList);
+        list_ = ReadFileList(a_.fileList);
+        if (!list_.error.isEmpty()) return invalid(list_.error);
+        out_.severalInputs = true;
+        input_ = QDir::currentPath() + QLatin1Char('/');
+        return true;
+    }
+    const QString given = a_.inputs.value(0);
+    Echo(QStringLiteral("Input: "), given);
+    // The folder of a relative input is the one the command was started in.
+    const QString path = FromCurrentFolder(given);
+    if (IsFolder(path)) {
+        out_.severalInputs = true;
+        input_ = WithSlash(path);
+        return true;
+    }
+    const QString name = FileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == name.size() - 1)
+        return invalid(FileExists(path)
+                           ? path + QStringLiteral(" has no extension; textures end in .%1")
+                                        .arg(InputExtensions().value(0))
+                           : FileProblem(path));
+    input_ = path;
+    const QString problem = FileProblem(path);
+    return problem.isEmpty() || invalid(problem);
+}
+
+bool Preparer::CommandLineOutputFolder() {
+    QString out = a_.outputFolder.isEmpty() ? FolderOf(input_) : a_.outputFolder;
+    Echo(QStringLiteral("Output: "), out);
+    auto invalid = [this](const QString& detail) {
+        return Fail(RunProblemKind::OutputFolder, QStringLiteral("Invalid output folder"), detail);
+    };
+    // A relative output folder is taken from the folder the command was
+    // started in, like every other path a user types.
+    if (!out.startsWith(QLatin1Char('/'))) {
+        if (out.startsWith(QLatin1String("./"))) out.remove(0, 2);
+        out.prepend(QDir::currentPath() + QLatin1Char('/'));
+    }
+    out = WithSlash(out);
+    if (!IsFolder(out)) {
+        const QString bare = out.chopped(1); // without the "/" a folder gets
+        return invalid(FileExists(bare) ? bare + QStringLiteral(" is not a folder")
+                                        : bare + QStringLiteral(" does not exist; the output "
+                                                                "folder is not created (mkdir -p "
+                                                                "%1)")
+                                                     .arg(bare));
+    }
+    // Found once, before any file is decoded, rather than once per file after.
+    if (::access(NativePath(out).constData(), W_OK | X_OK) != 0)
+        return invalid(out + QStringLiteral(" cannot be written to: ") +
+                       QString::fromLocal8Bit(std::strerror(errno)));
+    folder_ = out;
+    return true;
+}
+
+bool Preparer::ConversionType() {
+    type_ = a_.conversionType.isEmpty() ? OutputExtensions().value(0) : a_.conversionType;
+    Echo(QStringLiteral("Conversion: "), type_);
+    if (OutputExtensions().contains(type_)) return true;
+    return Fail(RunProblemKind::ConversionType, QStringLiteral("Invalid conversion type"),
+                QStringLiteral("%1 is not an output format; there is one: %2 (-c %2)")
+                    .arg(type_, OutputExtensions().value(0)));
+}
+
+bool Preparer::TextureChoices() {
+    Echo("Input", "DDS Load As");
+    if (!Ranged("Input", "DDS Mip Level", "dds-mip")) return false;
+    if (!Ranged("Input", "DDS Layer", "dds-layer")) return false;
+    Echo("Input", "DDS Cube Layout");
+    Echo("Input", "DDS Normal Map");
+    Echo("Input", "DDS Alpha");
+    if (s_.ddsAlpha == kDdsAlphaBackground) Echo("Input", "DDS Background");
+    // Checked whether or not it is in use: a colour that is no colour is a
+    // typing slip either way.
+    if (IsColorText(s_.ddsBackground)) return true;
+    return Fail(RunProblemKind::Value, QStringLiteral("Invalid dds-background value"),
+                QStringLiteral("%1 is not a colour: six hexadecimal digits RRGGBB, such as FFFFFF "
+                               "for white")
+                    .arg(s_.ddsBackground));
+}
+
+bool Preparer::OutputFormat() {
+    const int32_t bpp = BppSettingFor(type_, s_).value_or(0);
+    Echo(type_.toUpper() + QStringLiteral(" BPP: "), QString::number(bpp));
+    Echo("Output", "JPG Quality");
+    Echo("Output", "JPG Chroma");
+    Echo("Output", "JPG Save As");
+    if (!IsBppAllowed(type_, bpp))
+        return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1-bpp value").arg(type_),
+                    QStringLiteral("%1 is not one of 0 (automatic), %2")
+                        .arg(bpp)
+                        .arg(BppList(type_).replace(QLatin1Char(','), QStringLiteral(", "))));
+    return Ranged("Output", "JPG Quality", "jpg-quality", false);
+}
+
+bool Preparer::Transforms() {
+    if (s_.doImageRotation) {
+        Echo("Transform", "Image Rotation Type");
+        Echo("Transform", "Image Rotation");
+        Echo("Transform", "Image Rotation Back Color");
+    }
+    if (s_.doImageResize) {
+        const char* both = " (both in pixels or both in percent)";
+        EchoJoined("Transform", "Image Width",
+                   QString::number(s_.imageWidth) + QLatin1Char(' ') +
+                       CodeToWord(VocabularyKind::SizeUnit, s_.imageWidthUnit));
+        if (s_.imageWidth == 0)
+            return Fail(RunProblemKind::Width, QStringLiteral("Invalid width value"),
+                        (s_.imageHeight == 0
+                             ? QStringLiteral("--width and --height need sizes above 0")
+                             : QStringLiteral("--height needs --width as well")) +
+                            QLatin1String(both));
+        EchoJoined("Transform", "Image Height",
+                   QString::number(s_.imageHeight) + QLatin1Char(' ') +
+                       CodeToWord(VocabularyKind::SizeUnit, s_.imageHeightUnit));
+        if (s_.imageHeight == 0)
+            return Fail(RunProblemKind::Height, QStringLiteral("Invalid height value"),
+                        QStringLiteral("--width needs --height as well") + QLatin1String(both));
+        Echo("Transform", "Keep Aspect Ratio");
+        Echo("Transform", "Image Resize Type");
+        Echo("Transform", "Image Resize Algorithm");
+    }
+    Echo("Transform", "Do Image Flip Horizontal");
+    Echo("Transform", "Do Image Flip Vertical");
+    return true;
+}
+
+bool Preparer::Adjustments() {
+    if (s_.doImageColorCorrection) {
+        if (!Ranged("Adjustment", "Image Brightness", "brightness") ||
+            !Ranged("Adjustment", "Image Contrast", "contrast") ||
+            !Ranged("Adjustment", "Image Gamma", "gamma"))
+            return false;
+        Echo("Adjustment", "Image Invert");
+    }
+    Echo("Adjustment", "Do Image Greyscale");
+    if (s_.doImageThreshold) Echo("Adjustment", "Image Threshold");
+    return true;
+}
+
+void Preparer::EchoFrame() const {
+    Echo("Frame", "Do Frame");
+    if (s_.doFrame != kFrameSolid) return;
+    for (const char* key :
+         {"Solid Left", "Solid Right", "Solid Top", "Solid Bottom", "Solid Left Color",
+          "Solid Right Color", "Solid Top Color", "Solid Bottom Color", "Solid Opacity"})
+        Echo("Frame", key);
+}
+
+bool Preparer::WatermarkSettings() {
+    Echo("Watermark", "Do Watermark");
+    const QString offsets = QStringLiteral("%1/%2");
+    if (s_.doWatermark == kWatermarkText) {
+        for (const char* key :
+             {"Text", "Font", "Font Size", "Font Leading", "Font Color", "Font Style",
+              "Font Effect", "Text Antialiasing", "Text Alignment", "Text Padding", "Text Opacity",
+              "Back Color", "Back Opacity", "Text Boundary", "Text Position"})
+            Echo("Watermark", key);
+        EchoJoined("Watermark", "Text X Offset", offsets.arg(s_.textXOffset).arg(s_.textYOffset));
+        Echo("Watermark", "Text Rotation");
+        Echo("Watermark", "Text Size");
+        return WatermarkFont();
+    }
+    if (s_.doWatermark == kWatermarkImage) {
+        for (const char* key :
+             {"Image", "Image Greyscale", "Image Opacity", "Image Boundary", "Image Position"})
+            Echo("Watermark", key);
+        EchoJoined("Watermark", "Image X Offset",
+                   offsets.arg(s_.imageXOffset).arg(s_.imageYOffset));
+        Echo("Watermark", "Image Rotation");
+        Echo("Watermark", "Image Size");
+        return WatermarkPicture();
+    }
+    return true;
+}
+
+bool Preparer::Advanced() {
+    Echo("Advanced", "Filename Mask");
+    Echo("Advanced", "File Timestamp");
+    if (s_.fileTimestamp == kTimestampCustom) Echo("Advanced", "Custom Timestamp");
+    Echo("Advanced", "Keep Subfolders");
+    // The jobs that will run, not the setting's 0 for "one per processor".
+    if (out_.severalInputs) EchoJoined("Run", "Jobs", QString::number(ResolveJobs(s_, kMaxJobs)));
+    return Ranged("Run", "Jobs", "jobs", false);
+}
+
+void Preparer::GatherCommandLineInputs() {
+    const QStringList& accepted = st_.acceptedExtensions;
+    auto notATexture = [&accepted](const QString& path) {
+        return path + QStringLiteral(": not a texture: only .%1 files are converted")
+                          .arg(accepted.join(QStringLiteral(", .")));
+    };
+    if (!a_.fileList.isEmpty()) {
+        const FileList& list = list_;
+        const QString listName =
+            a_.fileList == QLatin1String("-") ? QStringLiteral("standard input") : a_.fileList;
+        for (const FileList::Refused& refused : list.refused)
+            found_.problems << ListLineProblemText(refused, listName);
+        // Each listed path as a folder run would take it; a relative one keeps
+        // its folder as its subfolder, so "find . -name '*.dds'" keeps the tree.
+        for (const ListedPath& listed : list.paths) {
+            const QString path = QDir::cleanPath(FromCurrentFolder(listed.path));
+            if (IsFolder(path)) {
+                AddInputFolder(path, accepted, found_);
+            } else if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+                found_.problems << problem;
+            } else if (!accepted.contains(ExtensionOf(path).toLower())) {
+                found_.problems << notATexture(path);
+            } else {
+                InputEntry entry;
+                if (!listed.path.startsWith(QLatin1Char('/')) && path.startsWith(input_))
+                    entry.subfolder = FolderOf(path).mid(input_.size());
+                found_.files.insert(path, entry);
+            }
+        }
+    } else if (out_.severalInputs) {
+        found_ = ScanInputFolder(input_, accepted);
+    } else {
+        // A list of files named like a texture list is not a texture.
+        const QString ext = ExtensionOf(input_).toLower();
+        if (ext == QLatin1String("txt") || ext == QLatin1String("lst")) return;
+        if (accepted.contains(ext))
+            found_.files.insert(input_, InputEntry{});
+        else
+            found_.problems << notATexture(input_);
+    }
+}
+
+bool Preparer::ResizeSizes() {
+    if (!s_.doImageResize) return true;
+    if (s_.imageWidth == 0)
+        return Fail(RunProblemKind::Width, QStringLiteral("Invalid width value"));
+    if (s_.imageHeight == 0)
+        return Fail(RunProblemKind::Height, QStringLiteral("Invalid height value"));
+    return true;
+}
+
+bool Preparer::WatermarkPicture() {
+    if (s_.doWatermark != kWatermarkImage) return true;
+    if (a_.front != Front::CommandLine && s_.image.isEmpty())
+        return Fail(RunProblemKind::EmptyWatermarkImage, QStringLiteral("Invalid watermark image"));
+    if (FileExists(s_.image) && !IsFolder(s_.image) && FileSize(s_.image) > 0) return true;
+    return Fail(RunProblemKind::WatermarkImage, QStringLiteral("Invalid watermark image"),
+                FileProblem(s_.image), s_.image);
+}
+
+bool Preparer::WatermarkFont() {
+    if (s_.doWatermark != kWatermarkText) return true;
+    font_ = MakeWatermarkFont(s_);
+    if (font_) return true;
+    return Fail(RunProblemKind::WatermarkFont, QStringLiteral("Invalid watermark font"), QString(),
+                s_.font);
+}
+
+void Preparer::Window() {
+    // The inputs as the window shows them: every texture below a folder with
+    // its subfolder; a file unless it is empty or no texture (one that does not
+    // exist is kept, and fails as the run's file).
+    for (const QString& path : a_.inputs) {
+        if (IsFolder(path))
+            AddInputFolder(path, st_.acceptedExtensions, found_);
+        else if (FileSize(path) != 0 &&
+                 st_.acceptedExtensions.contains(ExtensionOf(path).toLower()))
+            found_.files.insert(path, InputEntry{});
+    }
+    out_.skipped = found_.problems;
+    out_.severalInputs = found_.files.size() > 1;
+    if (found_.files.isEmpty()) {
+        Fail(RunProblemKind::NoInputs, QStringLiteral("Empty input files"));
+        return;
+    }
+    const QString typed = a_.outputFolder.trimmed();
+    if (typed.isEmpty()) {
+        Fail(RunProblemKind::EmptyOutputFolder, QStringLiteral("Empty output folder"));
+        return;
+    }
+    folder_ = WithSlash(typed);
+    if (!IsFolder(folder_)) {
+        Fail(RunProblemKind::OutputFolder, QStringLiteral("Invalid output folder"), QString(),
+             folder_);
+        return;
+    }
+    type_ = a_.conversionType.isEmpty() ? OutputExtensions().value(0) : a_.conversionType;
+    if (!ResizeSizes() || !WatermarkPicture() || !WatermarkFont()) return;
+    Finish();
+}
+
+void Preparer::Preview() {
+    // The first file Convert would take: the input itself, or the first
+    // texture of the first folder that holds one.
+    QString input;
+    InputEntry entry;
+    for (const QString& path : a_.inputs) {
+        if (!IsFolder(path)) {
+            input = path;
+            break;
+        }
+        const FolderScan scan = ScanInputFolder(WithSlash(path), st_.acceptedExtensions);
+        if (!scan.files.isEmpty()) {
+            input = scan.files.firstKey();
+            entry = scan.files.first();
+            break;
+        }
+    }
+    if (input.isEmpty()) {
+        Fail(RunProblemKind::NoInputs, QStringLiteral("Empty input files"));
+        return;
+    }
+    if (!ResizeSizes() || !WatermarkPicture()) return;
+    // Nothing is written: a folder not chosen yet is the input's.
+    const QString typed = a_.outputFolder.trimmed();
+    folder_ = WithSlash(typed.isEmpty() ? FolderOf(input) : typed);
+    type_ = a_.conversionType.isEmpty() ? OutputExtensions().value(0) : a_.conversionType;
+    if (!WatermarkFont()) return;
+    found_.files.insert(input, entry);
+    Finish();
+}
+
+void Preparer::Finish() {
+    if (!out_.problems.empty()) return;
+    out_.skipped = found_.problems;
+    out_.request = MakeRequest(s_, found_.files, folder_, type_, st_.counter, st_.randomNumber,
+                               font_, a_.options);
+}
+
+} // namespace
+
+PreparedRun PrepareRun(const RunAsked& asked, const Settings& settings, const RunState& state) {
+    return Preparer(asked, settings, state).Run();
+}
+} // namespace tarvix
