@@ -25,7 +25,6 @@ int main(int argc, char** argv) {
     while (it.hasNext())
         files << it.next();
     if (files.isEmpty()) return 1;
-    FillFormatRegistry();
     Settings settings;
     ResetSettings(settings, false);
     RunState state;

@@ -62,9 +62,10 @@ const EngineApi* LoadEngine() {
 int RunThumbnail(const ParameterList& params) {
     bool ok = false;
     const int size = params.At(1).toInt(&ok);
-    if (params.Count() != 4 || !ok || size < 1 || size > 1024) {
+    if (params.Count() != 4 || !ok || size < 1 || size > kMaxThumbnailSize) {
         PrintLine(
-            QStringLiteral("Error: usage: tarvix --thumbnail SIZE INPUT OUTPUT (SIZE 1 to 1024)"));
+            QStringLiteral("Error: usage: tarvix --thumbnail SIZE INPUT OUTPUT (SIZE 1 to %1)")
+                .arg(kMaxThumbnailSize));
         return kExitUsageError;
     }
     // Thumbnails are written by a library of their own (the DDS reader and
@@ -93,7 +94,6 @@ int RunInfo(const ParameterList& params) {
     }
     const EngineApi* engine = LoadEngine();
     if (!engine) return kExitNothingConverted;
-    FillFormatRegistry();
     bool all = true;
     for (qsizetype k = 1; k < params.Count(); ++k) {
         const QString path = FromCurrentFolder(params.At(k));
@@ -138,7 +138,6 @@ int HandleCommandLine(const ParameterList& params, const char* argv0, Settings& 
                       RunState& state) {
     if (params.Count() == 0) return -1;
 
-    FillFormatRegistry();
     ResetRunState(state);
     ResetSettings(settings, true);
 

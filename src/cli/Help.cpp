@@ -3,62 +3,98 @@
 #include "core/AppInfo.h"
 #include "core/StringTable.h"
 #include "platform/Console.h"
+#include "settings/SettingsTable.h"
+#include "settings/Vocabulary.h"
 
 namespace tarvix {
+namespace {
+
+const SettingDef& Def(const char* group, const char* key) {
+    const SettingDef* def = FindSetting(QString::fromLatin1(group), QString::fromLatin1(key));
+    Q_ASSERT(def);
+    return *def;
+}
+
+// "-100..100": the range the run checks the setting against.
+QString Range(const char* group, const char* key) {
+    const SettingDef& def = Def(group, key);
+    return QString::number(def.minimum) + QStringLiteral("..") + QString::number(def.maximum);
+}
+
+// "(first | cross | strip)": the words the option takes, as users type them.
+QString WordList(VocabularyKind kind) {
+    return QLatin1Char('(') + Words(kind).join(QStringLiteral(" | ")).toLower() + QLatin1Char(')');
+}
+
+} // namespace
 
 void PrintHelp(const QString& exeName) {
-    static const char* const lines[] = {
-        " ",
-        "Usage: %s1% -i <filename> [options]",
-        " ",
-        "  %s1% -i example.%s2%",
-        "  %s1% -i /tmp/example.%s2%",
-        "  %s1% -i /tmp/example.%s2% -o /tmp/converted",
-        "  %s1% -i /tmp/example.%s2% -o /tmp/converted --jpg-quality=95",
-        "  %s1% -i /tmp/textures -o /tmp/converted --jobs=4",
-        " ",
-        "Options:",
-        " ",
-        "  -h, -?, --help            Display this help and exit",
-        "  -i FILE, --input=FILE     Set input file (or folder: every texture below it)",
-        "  --file-list=FILE          Convert the files listed in FILE, one a line (- reads stdin)",
-        "  -o PATH, --output=PATH    Set output folder",
-        "  -c STR, --conversion=STR  Set output extension, STR = (jpg | bmp | ...)",
-        " ",
-        "Advanced options:",
-        " ",
-        "  --dds-mip=NUM             Convert mip level NUM (0 = the largest)",
-        "  --dds-layer=NUM           Convert array item (or volume slice) NUM",
-        "  --dds-cube=STR            Lay out a cube map, STR = (first | cross | strip)",
-        "  --dds-normal-map=STR      Rebuild normal maps, STR = (auto | raw | rebuild)",
-        "  --dds-alpha=STR           Transparency, STR = (drop | background)",
-        "  --dds-background=RRGGBB   Color under transparent pixels (default FFFFFF)",
-        "  --width=NUM               Set output image width",
-        "  --height=NUM              Set output image height",
-        "  --filename-mask=STR       Define output filename format",
-        "  --flip-horizontal         Flip output image horizontally",
-        "  --flip-vertical           Flip output image vertically",
-        "  --brightness=NUM          Set output image brightness, NUM = -100..100",
-        "  --contrast=NUM            Set output image contrast, NUM = -100..100",
-        "  --gamma=NUM               Set output image gamma, NUM = 0.01..9.99",
-        "  --invert                  Invert output image",
-        "  --greyscale               Greyscale output image",
-        "  --no-subfolders           Put a folder's files into the output folder itself",
-        "  --jobs=NUM                Convert NUM files of a folder at once, NUM = 1..256",
-        "                            (default: one per processor)",
-        "  --profile=FILE            Set configuration file with required settings",
-        "    ...                     Refer documentation for all available options",
-        " ",
-        "Other options:",
-        " ",
-        "  -q, --quiet               Don't print status messages to stdout",
-        "  -d, --debug               Print debug information to stdout",
-        "  -p, --pause               Pause at exit",
-        "  -v, --version             Display version information and exit",
+    // The ranges, words and defaults come from the settings table: the help
+    // says what the run checks.
+    const QString lines[] = {
+        QStringLiteral(" "),
+        QStringLiteral("Usage: %s1% -i <filename> [options]"),
+        QStringLiteral(" "),
+        QStringLiteral("  %s1% -i example.%s2%"),
+        QStringLiteral("  %s1% -i /tmp/example.%s2%"),
+        QStringLiteral("  %s1% -i /tmp/example.%s2% -o /tmp/converted"),
+        QStringLiteral("  %s1% -i /tmp/example.%s2% -o /tmp/converted --jpg-quality=95"),
+        QStringLiteral("  %s1% -i /tmp/textures -o /tmp/converted --jobs=4"),
+        QStringLiteral(" "),
+        QStringLiteral("Options:"),
+        QStringLiteral(" "),
+        QStringLiteral("  -h, -?, --help            Display this help and exit"),
+        QStringLiteral(
+            "  -i FILE, --input=FILE     Set input file (or folder: every texture below it)"),
+        QStringLiteral("  --file-list=FILE          Convert the files listed in FILE, one a line "
+                       "(- reads stdin)"),
+        QStringLiteral("  -o PATH, --output=PATH    Set output folder"),
+        QStringLiteral("  -c STR, --conversion=STR  Set output extension, STR = (jpg | bmp | ...)"),
+        QStringLiteral(" "),
+        QStringLiteral("Advanced options:"),
+        QStringLiteral(" "),
+        QStringLiteral("  --dds-mip=NUM             Convert mip level NUM (0 = the largest)"),
+        QStringLiteral("  --dds-layer=NUM           Convert array item (or volume slice) NUM"),
+        QStringLiteral("  --dds-cube=STR            Lay out a cube map, STR = ") +
+            WordList(VocabularyKind::DdsCube),
+        QStringLiteral("  --dds-normal-map=STR      Rebuild normal maps, STR = ") +
+            WordList(VocabularyKind::DdsNormalMap),
+        QStringLiteral("  --dds-alpha=STR           Transparency, STR = ") +
+            WordList(VocabularyKind::DdsAlpha),
+        QStringLiteral("  --dds-background=RRGGBB   Color under transparent pixels (default %1)")
+            .arg(QLatin1String(Def("Input", "DDS Background").defaultText)),
+        QStringLiteral("  --width=NUM               Set output image width"),
+        QStringLiteral("  --height=NUM              Set output image height"),
+        QStringLiteral("  --filename-mask=STR       Define output filename format"),
+        QStringLiteral("  --flip-horizontal         Flip output image horizontally"),
+        QStringLiteral("  --flip-vertical           Flip output image vertically"),
+        QStringLiteral("  --brightness=NUM          Set output image brightness, NUM = ") +
+            Range("Adjustment", "Image Brightness"),
+        QStringLiteral("  --contrast=NUM            Set output image contrast, NUM = ") +
+            Range("Adjustment", "Image Contrast"),
+        QStringLiteral("  --gamma=NUM               Set output image gamma, NUM = ") +
+            Range("Adjustment", "Image Gamma"),
+        QStringLiteral("  --invert                  Invert output image"),
+        QStringLiteral("  --greyscale               Greyscale output image"),
+        QStringLiteral(
+            "  --no-subfolders           Put a folder's files into the output folder itself"),
+        QStringLiteral(
+            "  --jobs=NUM                Convert NUM files of a folder at once, NUM = 1..%1")
+            .arg(Def("Run", "Jobs").maximum),
+        QStringLiteral("                            (default: one per processor)"),
+        QStringLiteral("  --profile=FILE            Set configuration file with required settings"),
+        QStringLiteral("    ...                     Refer documentation for all available options"),
+        QStringLiteral(" "),
+        QStringLiteral("Other options:"),
+        QStringLiteral(" "),
+        QStringLiteral("  -q, --quiet               Don't print status messages to stdout"),
+        QStringLiteral("  -d, --debug               Print debug information to stdout"),
+        QStringLiteral("  -p, --pause               Pause at exit"),
+        QStringLiteral("  -v, --version             Display version information and exit"),
     };
     const QString example = InputExtensions().value(0);
-    for (const char* line : lines)
-        PrintLine(FormatText(QString::fromLatin1(line), exeName, example));
+    for (const QString& line : lines)
+        PrintLine(FormatText(line, exeName, example));
 }
 
 void PrintVersion() {

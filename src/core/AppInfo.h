@@ -6,7 +6,8 @@
 
 namespace tarvix {
 
-constexpr int kVersionNumber = 270;
+// From the project's version (CMakeLists.txt).
+constexpr int kVersionNumber = TARVIX_VERSION_NUMBER;
 
 // "270" -> "2.7", "271" -> "2.7.1".
 QString VersionText(int number = kVersionNumber);

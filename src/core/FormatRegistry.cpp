@@ -115,11 +115,6 @@ const QHash<QString, InputFormatEntry>& InputFormatTable() {
     return table;
 }
 
-void FillFormatRegistry() {
-    OutputFormatTable();
-    InputFormatTable();
-}
-
 const OutputFormatEntry& OutputFormat(const QString& extension) {
     static const OutputFormatEntry none;
     const auto& table = OutputFormatTable();

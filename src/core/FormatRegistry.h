@@ -1,7 +1,8 @@
 #pragma once
 // The output format table (extension -> image-library format code, description,
 // allowed bits per pixel) and the input extension table (extension, aliases
-// included -> canonical extension and description). Built once, never changed.
+// included -> canonical extension and description). Built on the first look-up,
+// never changed.
 
 #include <QHash>
 #include <QString>
@@ -45,9 +46,6 @@ struct InputFormatEntry {
     QString canonical;
     QString description;
 };
-
-// Builds both tables; later calls change nothing.
-void FillFormatRegistry();
 
 // A missing key gives an entry whose fields are all zero or empty.
 const OutputFormatEntry& OutputFormat(const QString& extension);

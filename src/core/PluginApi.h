@@ -37,12 +37,14 @@ struct PreviewPicture {
     QByteArray pixels;
 };
 
-// The conversion engine (image library and DDS reader).
+// The conversion engine: the run, the DDS reader and the streamed JPEG. It
+// never links the image library; whole pictures go to the image library's own
+// table (ImageApi), loaded only by the runs that need it.
 struct EngineApi {
     // Converts the request's input list from the calling thread; the observer,
-    // when given, hears of every file.
-    int (*batchWorker)(const ConversionRequest& request, BatchProgress& progress,
-                       BatchObserver* observer);
+    // when given, hears of every file, and progress holds the count converted.
+    void (*batchWorker)(const ConversionRequest& request, BatchProgress& progress,
+                        BatchObserver* observer);
     // What a texture holds, in lines; read false when its header cannot be read.
     QStringList (*describeTexture)(const QString& path, bool* read);
     // The request's conversion of one input, written nowhere.
@@ -59,6 +61,9 @@ struct ImageApi {
     bool (*decodePicture)(const QByteArray& encoded, int maxSide, int* width, int* height,
                           QByteArray* pixels);
 };
+
+// The largest thumbnail, a side.
+inline constexpr int kMaxThumbnailSize = 1024;
 
 // Thumbnails: a texture's level of the size asked for written directly, any
 // other handed to the image library.

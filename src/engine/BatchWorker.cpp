@@ -30,8 +30,8 @@ void ApplyFileTimestamp(const QString& input, const QString& output, const Setti
     }
 }
 
-int BatchWorker(const ConversionRequest& request, BatchProgress& progress,
-                BatchObserver* observer) {
+void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
+                 BatchObserver* observer) {
     const Settings& settings = request.settings;
     std::vector<std::pair<QString, InputEntry>> entries;
     entries.reserve(size_t(request.inputs.size()));
@@ -97,7 +97,6 @@ int BatchWorker(const ConversionRequest& request, BatchProgress& progress,
         t.join();
     std::lock_guard guard(progress.lock);
     progress.converted = converted;
-    return 0;
 }
 
 } // namespace tarvix

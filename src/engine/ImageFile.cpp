@@ -56,6 +56,9 @@ const mode_t kUmask = [] {
     return mask;
 }();
 
+// What the name of a hidden temporary begins with.
+constexpr char kHiddenPrefix[] = ".tarvix-";
+
 // The hidden temporaries in the output folders at this moment, for the signal
 // handlers: where the file system has no unnamed files, SIGINT, SIGTERM and
 // SIGHUP must not leave a half-written picture behind.
@@ -88,7 +91,7 @@ void SweepStaleTemporaries(const QString& folder) {
     if (!dir) return;
     const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
     while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, ".tarvix-", 8) != 0) continue;
+        if (std::strncmp(entry->d_name, kHiddenPrefix, sizeof kHiddenPrefix - 1) != 0) continue;
         struct stat st {};
         // Only this user's own, left by a run that was killed a day ago or more.
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -102,12 +105,12 @@ dds::Request TextureRequest(const Settings& s) {
     dds::Request request;
     request.selection.mip = uint32_t(std::max(0, s.ddsMipLevel));
     request.selection.layer = uint32_t(std::max(0, s.ddsLayer));
-    request.selection.cube = s.ddsCubeLayout == 1   ? dds::CubeLayout::Cross
-                             : s.ddsCubeLayout == 2 ? dds::CubeLayout::Strip
-                                                    : dds::CubeLayout::First;
-    request.normals = s.ddsNormalMap == 1   ? dds::NormalMapMode::Raw
-                      : s.ddsNormalMap == 2 ? dds::NormalMapMode::Rebuild
-                                            : dds::NormalMapMode::Auto;
+    request.selection.cube = s.ddsCubeLayout == kDdsCubeCross   ? dds::CubeLayout::Cross
+                             : s.ddsCubeLayout == kDdsCubeStrip ? dds::CubeLayout::Strip
+                                                                : dds::CubeLayout::First;
+    request.normals = s.ddsNormalMap == kDdsNormalRaw       ? dds::NormalMapMode::Raw
+                      : s.ddsNormalMap == kDdsNormalRebuild ? dds::NormalMapMode::Rebuild
+                                                            : dds::NormalMapMode::Auto;
     if (s.ddsAlpha == kDdsAlphaBackground) {
         const Rgb c = ColorText(s.ddsBackground);
         request.background = uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue);
@@ -190,8 +193,8 @@ void PendingFile::TakeHiddenName() {
     // Known to the signal handlers before a file has the name: a signal at any
     // moment finds either no file or one it removes.
     static thread_local std::random_device random;
-    temp_ =
-        NativePath(folder_ + QStringLiteral(".tarvix-%1").arg(random(), 8, 16, QLatin1Char('0')));
+    temp_ = NativePath(folder_ + QLatin1String(kHiddenPrefix) +
+                       QStringLiteral("%1").arg(random(), 8, 16, QLatin1Char('0')));
     slot_ = RegisterTemporary(temp_.constData());
 }
 

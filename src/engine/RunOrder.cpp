@@ -6,13 +6,13 @@ namespace tarvix {
 
 RunOrder::RunOrder(size_t files, int32_t firstCounter, int32_t firstRandom, bool numbered)
     : firstCounter_(firstCounter), firstRandom_(firstRandom), numbered_(numbered),
-      stage_(files, 0) {}
+      stage_(files, Stage::Waiting) {}
 
 void RunOrder::Advance() {
-    while (claimedUpTo_ < stage_.size() && stage_[claimedUpTo_] >= 1)
+    while (claimedUpTo_ < stage_.size() && stage_[claimedUpTo_] != Stage::Waiting)
         ++claimedUpTo_;
-    while (settledUpTo_ < stage_.size() && stage_[settledUpTo_] >= 2)
-        converted_ += stage_[settledUpTo_++] == 3 ? 1 : 0;
+    while (settledUpTo_ < stage_.size() && Settled(stage_[settledUpTo_]))
+        converted_ += stage_[settledUpTo_++] == Stage::Converted ? 1 : 0;
 }
 
 RunOrder::Numbers RunOrder::NumbersFor(size_t index) {
@@ -29,8 +29,8 @@ bool RunOrder::Claim(size_t index, const QString& path) {
     changed_.wait(guard, [&] { return claimedUpTo_ >= index; });
     const bool mine = !taken_.contains(path);
     taken_.insert(path);
-    if (index < stage_.size() && stage_[index] == 0) {
-        stage_[index] = 1;
+    if (index < stage_.size() && stage_[index] == Stage::Waiting) {
+        stage_[index] = Stage::Claimed;
         Advance();
     }
     guard.unlock();
@@ -47,7 +47,7 @@ void RunOrder::Settle(size_t index, bool converted) {
     {
         std::lock_guard guard(lock_);
         if (index >= stage_.size()) return;
-        stage_[index] = converted ? 3 : 2;
+        stage_[index] = converted ? Stage::Converted : Stage::Failed;
         Advance();
     }
     changed_.notify_all();

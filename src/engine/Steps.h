@@ -48,10 +48,9 @@ FIBITMAP* ApplyColorAdjustment(FIBITMAP* image, const Settings& s);
 FIBITMAP* ApplyGreyscale(FIBITMAP* image, const Settings& s);
 FIBITMAP* ApplyThreshold(FIBITMAP* image, const Settings& s);
 
-// Converts to target bits per pixel as the output format (extension) wants it;
-// the old image is released when a new one is made. An unsupported target gives
-// no image.
-FIBITMAP* ApplyOutputDepth(FIBITMAP* image, int32_t target, const QString& extension);
+// Converts to the JPEG's target bits per pixel (24, or 8 for grey); the old
+// image is released when a new one is made. Another target gives no image.
+FIBITMAP* ApplyOutputDepth(FIBITMAP* image, int32_t target);
 
 // Replaces image by converted, releasing image when a different bitmap came back.
 FIBITMAP* ReplaceImage(FIBITMAP* image, FIBITMAP* converted);

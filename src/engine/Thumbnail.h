@@ -1,6 +1,7 @@
 #pragma once
 // Small PNG pictures of textures for file managers.
 
+#include "core/PluginApi.h"
 #include "dds/DdsHeader.h"
 #include "engine/ImageFile.h"
 #include "platform/Paths.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace tarvix {
-
-constexpr int kMaxThumbnailSize = 1024;
 
 // The texture's top level, shrunk to fit size x size (aspect kept, never
 // enlarged), alpha kept, written as PNG through a temporary file. False, with

@@ -120,7 +120,7 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
             return result;
         }
     }
-    image = ApplyOutputDepth(image, result.outputBpp, request.conversionType);
+    image = ApplyOutputDepth(image, result.outputBpp);
     store.Release(image);
     if (!PrepareOutput(request, job, factsNow(), result)) {
         if (image) FreeImage_Unload(image);

@@ -1,8 +1,11 @@
 #pragma once
 // Every persisted setting described once, as data: its group, key, type, default,
 // the command-line/profile option that sets it and the word list of its codes.
-// Reset, config.ini load and save, profile reading, option parsing and the debug
-// echo all walk this one table, so a setting is added in exactly one place.
+// Reset, config.ini load and save, profile reading, option parsing, the help's
+// ranges and the debug echo all walk this one table. A new setting is its field
+// in Settings, its entry here, a row in ui/PreferencePages.cpp with its caption
+// in the string table, and its echo line where the run prepares it
+// (request/PrepareRun.cpp).
 
 #include "settings/Settings.h"
 #include "settings/Vocabulary.h"

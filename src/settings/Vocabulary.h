@@ -42,6 +42,8 @@ constexpr int kVocabularyKinds = 25;
 // The codes the program itself tests for.
 enum FrameCode : int8_t { kFrameNone = 0, kFrameSolid = 1 };
 enum DdsAlphaCode : int8_t { kDdsAlphaDrop = 0, kDdsAlphaBackground = 1 };
+enum DdsCubeCode : int8_t { kDdsCubeFirst = 0, kDdsCubeCross = 1, kDdsCubeStrip = 2 };
+enum DdsNormalMapCode : int8_t { kDdsNormalAuto = 0, kDdsNormalRaw = 1, kDdsNormalRebuild = 2 };
 enum WatermarkCode : int8_t { kWatermarkNone = 0, kWatermarkText = 1, kWatermarkImage = 2 };
 enum RotationTypeCode : int8_t { kRotationSimple = 0, kRotationAdvanced = 1 };
 enum BoundaryCode : int8_t { kBoundImage = 0, kBoundFrame = 1 };

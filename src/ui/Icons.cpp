@@ -114,8 +114,7 @@ void LoadBuiltinIcons() {
     }
 }
 
-void LoadTheme(Settings& settings, const QList<ThemeEntry>& themes, bool buttons, bool menu,
-               bool toolbar) {
+void LoadTheme(Settings& settings, const QList<ThemeEntry>& themes, unsigned chosen) {
     // "UI Theme" names an installed theme, never a path: config.ini is a file
     // anyone may have edited.
     const bool listed = std::any_of(themes.begin(), themes.end(),
@@ -139,9 +138,10 @@ void LoadTheme(Settings& settings, const QList<ThemeEntry>& themes, bool buttons
         const char* section;
         int size;
     };
-    const Set sets[] = {{buttons, ButtonIds(), "Buttons", 16},
-                        {menu, MenuIds(), "Icons", 16},
-                        {toolbar, ToolbarIds(), "Icons", IconSizeForUiSize(settings.uiSize)}};
+    const Set sets[] = {
+        {(chosen & kButtonIcons) != 0, ButtonIds(), "Buttons", 16},
+        {(chosen & kMenuIcons) != 0, MenuIds(), "Icons", 16},
+        {(chosen & kToolbarIcons) != 0, ToolbarIds(), "Icons", IconSizeForUiSize(settings.uiSize)}};
     // Which entry each image number wants, then every entry read in one pass.
     QHash<int, QString> wanted, doubles;
     for (const Set& set : sets) {

@@ -25,8 +25,13 @@ void LoadBuiltinIcons();
 // When that archive is missing and themes exist, the last of them is loaded
 // and becomes the setting. What the theme lacks, or holds damaged or too
 // large, keeps its picture.
-void LoadTheme(Settings& settings, const QList<ThemeEntry>& themes, bool buttons, bool menu,
-               bool toolbar);
+enum IconSets : unsigned {
+    kButtonIcons = 1,  // the main window's buttons
+    kMenuIcons = 2,    // menu items, list items and one-button toolbars
+    kToolbarIcons = 4, // the toolbar, at the size "UI Size" asks for
+    kAllIcons = kButtonIcons | kMenuIcons | kToolbarIcons,
+};
+void LoadTheme(Settings& settings, const QList<ThemeEntry>& themes, unsigned sets = kAllIcons);
 // The largest picture a theme may hold, a side.
 constexpr int kMaxThemePictureSide = 512;
 

@@ -313,7 +313,6 @@ void MainWindow::FillFormatList(QComboBox* list, bool withDescriptions) {
 }
 
 void MainWindow::FinishSetup() {
-    FillFormatRegistry();
     if (settings_.isMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     if (settings_.recentOutFolders.isEmpty()) folderList_->addItem(QString());
     FillFormatList(formatList_, true);
@@ -589,13 +588,13 @@ void MainWindow::OpenPreferences(int page) {
     activateWindow();
 }
 
-void MainWindow::ApplyPreferences(int outputFormatIndex, int reload) {
-    if (reload == 2) {
-        LoadTheme(settings_, themes_, false, false, true);
+void MainWindow::ApplyPreferences(int outputFormatIndex, InterfaceReload reload) {
+    if (reload == InterfaceReload::ToolbarSize) {
+        LoadTheme(settings_, themes_, kToolbarIcons);
         BuildToolbar();
         LayoutMainWindow();
-    } else if (reload == 1) {
-        LoadTheme(settings_, themes_, true, true, true);
+    } else if (reload == InterfaceReload::Theme) {
+        LoadTheme(settings_, themes_);
         BuildMenu();
         BuildToolbar();
         BuildOptionButtons();

@@ -79,7 +79,7 @@ PreferenceArea OutputArea(const char* ext, const char* bppKey, std::vector<Prefe
     std::vector<PreferenceRow> rows{bpp};
     for (PreferenceRow& r : more)
         rows.push_back(std::move(r));
-    return {QString::fromLatin1(ext), 0, std::move(rows)};
+    return {QString::fromLatin1(ext), -1, 0, std::move(rows)};
 }
 
 std::vector<PreferencePage> BuildPages() {
@@ -100,100 +100,69 @@ std::vector<PreferencePage> BuildPages() {
                       Items("UI Size", UI, "UI Size", {"Small", "Medium", "Large"})},
                      {}});
 
-    PreferenceRow rawWidth = Number("Image Width", IN, "RAW Image Width", "Pixels");
+    // Only the formats the program offers have an area: the others' settings
+    // are kept in config.ini and profiles but never shown.
     pages.push_back(
         {"Input",
          0,
          {Special("Input Format", IN, "Format", RowSpecial::InputFormat)},
          {{"dds",
+           -1,
            230,
            {Choice("Load As", IN, "DDS Load As"), Slider("Mip Level", IN, "DDS Mip Level"),
             Slider("Layer", IN, "DDS Layer"), Choice("Cube Layout", IN, "DDS Cube Layout"),
             Choice("Normal Map", IN, "DDS Normal Map"), Choice("Alpha", IN, "DDS Alpha"),
-            Row("Background Color", K::Colour, IN, "DDS Background")}},
-          {"gif", 0, {Choice("Frame Loading", IN, "GIF Frame Loading")}},
-          {"ico", 0, {Choice("Frame Loading", IN, "ICO Frame Loading")}},
-          {"raw",
-           0,
-           {Choice("Load As", IN, "RAW Load As"),
-            Number("Header Size", IN, "RAW Header Size", "Bytes"), rawWidth,
-            Number("Image Height", IN, "RAW Image Height", "Pixels"),
-            Choice("Tone Mapping", IN, "RAW Tone Mapping")}},
-          {"tiff", 0, {Choice("Frame Loading", IN, "TIFF Frame Loading")}}}});
+            Row("Background Color", K::Colour, IN, "DDS Background")
+                .EnabledWhen("DDS Alpha", kDdsAlphaBackground)}}}});
 
-    std::vector<PreferenceArea> outputs = {
-        OutputArea("bmp", "BMP BPP",
-                   {Choice("Compression", OUT, "BMP Compression"),
-                    Choice("Color Table", OUT, "BMP Color Table")}),
-        OutputArea("dds", "DDS BPP", {}),
-        OutputArea("exr", "EXR BPP", {Choice("Compression", OUT, "EXR Compression")}),
-        OutputArea("gif", "GIF BPP", {}),
-        OutputArea("hdr", "HDR BPP", {}),
-        OutputArea("ico", "ICO BPP", {}),
-        OutputArea("j2k", "J2K BPP", {}),
-        OutputArea("jng", "JNG BPP", {}),
-        OutputArea("jp2", "JP2 BPP", {}),
-        OutputArea("jpg", "JPG BPP",
-                   {Slider("Image Quality", OUT, "JPG Quality"),
-                    Choice("Chroma Subsampling", OUT, "JPG Chroma"),
-                    Choice("Save As", OUT, "JPG Save As")}),
-        OutputArea("jxr", "JXR BPP", {}),
-        OutputArea("pbm", "PBM BPP", {}),
-        OutputArea("pcx", "PCX BPP", {Items("Compression", nullptr, nullptr, {"RLE"})}),
-        OutputArea("pfm", "PFM BPP", {}),
-        OutputArea("pgm", "PGM BPP", {}),
-        OutputArea("png", "PNG BPP",
-                   {Choice("Compression", OUT, "PNG Compression"),
-                    Row("Interlaced", K::Check, OUT, "PNG Interlaced")}),
-        OutputArea("ppm", "PPM BPP", {}),
-        OutputArea("psd", "PSD BPP", {}),
-        OutputArea("tga", "TGA BPP", {Choice("Compression", OUT, "TGA Compression")}),
-        OutputArea("tiff", "TIFF BPP",
-                   {Choice("Compression", OUT, "TIFF Compression"),
-                    Choice("Color Model", OUT, "TIFF Color Model")}),
-        OutputArea("wbmp", "WBMP BPP", {}),
-        OutputArea("webp", "WEBP BPP", {}),
-        OutputArea("xpm", "XPM BPP", {}),
-    };
     pages.push_back({"Output",
                      0,
                      {Special("Output Format", OUT, "Format", RowSpecial::OutputFormat)},
-                     std::move(outputs)});
+                     {OutputArea("jpg", "JPG BPP",
+                                 {Slider("Image Quality", OUT, "JPG Quality"),
+                                  Choice("Chroma Subsampling", OUT, "JPG Chroma"),
+                                  Choice("Save As", OUT, "JPG Save As")})}});
 
     PreferenceRow width = Row("Image Width", K::NumberUnit, TR, "Image Width");
     width.unitKey = "Image Width Unit";
     PreferenceRow height = Row("Image Height", K::NumberUnit, TR, "Image Height");
     height.unitKey = "Image Height Unit";
-    pages.push_back({"Transform",
-                     375,
-                     {Row("Image Rotation", K::Check, TR, "Do Image Rotation"),
-                      Choice("Rotation Type", TR, "Image Rotation Type"),
-                      Slider("Rotation Angle", TR, "Image Rotation"),
-                      Row("Background Color", K::Colour, TR, "Image Rotation Back Color"),
-                      Row("Image Resize", K::Check, TR, "Do Image Resize"), width, height,
-                      Row("Keep Aspect Ratio", K::Check, TR, "Keep Aspect Ratio"),
-                      Choice("Resize Type", TR, "Image Resize Type"),
-                      Choice("Resize Algorithm", TR, "Image Resize Algorithm"),
-                      Row("Image Flip Horizontal", K::Check, TR, "Do Image Flip Horizontal"),
-                      Row("Image Flip Vertical", K::Check, TR, "Do Image Flip Vertical")},
-                     {}});
+    const char* rotation = "Do Image Rotation";
+    const char* resize = "Do Image Resize";
+    pages.push_back(
+        {"Transform",
+         375,
+         {Row("Image Rotation", K::Check, TR, rotation),
+          Choice("Rotation Type", TR, "Image Rotation Type").EnabledWhen(rotation),
+          Slider("Rotation Angle", TR, "Image Rotation").EnabledWhen(rotation),
+          Row("Background Color", K::Colour, TR, "Image Rotation Back Color").EnabledWhen(rotation),
+          Row("Image Resize", K::Check, TR, resize), width.EnabledWhen(resize),
+          height.EnabledWhen(resize),
+          Row("Keep Aspect Ratio", K::Check, TR, "Keep Aspect Ratio").EnabledWhen(resize),
+          Choice("Resize Type", TR, "Image Resize Type").EnabledWhen(resize),
+          Choice("Resize Algorithm", TR, "Image Resize Algorithm").EnabledWhen(resize),
+          Row("Image Flip Horizontal", K::Check, TR, "Do Image Flip Horizontal"),
+          Row("Image Flip Vertical", K::Check, TR, "Do Image Flip Vertical")},
+         {}});
 
-    pages.push_back({"Adjustment",
-                     0,
-                     {Slider("Image Brightness", AD, "Image Brightness", SliderScale::Offset100),
-                      Slider("Image Contrast", AD, "Image Contrast", SliderScale::Offset100),
-                      Slider("Image Gamma", AD, "Image Gamma", SliderScale::Gamma),
-                      Row("Image Invert", K::Check, AD, "Image Invert"),
-                      Row("Image Greyscale", K::Check, AD, "Do Image Greyscale"),
-                      Row("Image Threshold", K::Check, AD, "Do Image Threshold"),
-                      Slider("Threshold Level", AD, "Image Threshold")},
-                     {}});
+    pages.push_back(
+        {"Adjustment",
+         0,
+         {Slider("Image Brightness", AD, "Image Brightness", SliderScale::Offset100),
+          Slider("Image Contrast", AD, "Image Contrast", SliderScale::Offset100),
+          Slider("Image Gamma", AD, "Image Gamma", SliderScale::Gamma),
+          Row("Image Invert", K::Check, AD, "Image Invert"),
+          Row("Image Greyscale", K::Check, AD, "Do Image Greyscale"),
+          Row("Image Threshold", K::Check, AD, "Do Image Threshold"),
+          Slider("Threshold Level", AD, "Image Threshold").EnabledWhen("Do Image Threshold")},
+         {}});
 
     pages.push_back(
         {"Frame",
          0,
          {Choice("Frame Type", FR, "Do Frame")},
          {{"solid",
+           kFrameSolid,
            310,
            {Number("Left", FR, "Solid Left", "Pixels"),
             Number("Right", FR, "Solid Right", "Pixels"), Number("Top", FR, "Solid Top", "Pixels"),
@@ -204,15 +173,18 @@ std::vector<PreferencePage> BuildPages() {
             Row("Bottom Color", K::Colour, FR, "Solid Bottom Color"),
             Slider("Opacity", FR, "Solid Opacity")}}}});
 
-    PreferenceRow textScale = Slider("Scale", WM, "Text Scale");
+    PreferenceRow textScale =
+        Slider("Scale", WM, "Text Scale").VisibleWhen("Text Size", kWatermarkSizeScaled);
     textScale.hidden = true;
-    PreferenceRow imageScale = Slider("Scale", WM, "Image Scale");
+    PreferenceRow imageScale =
+        Slider("Scale", WM, "Image Scale").VisibleWhen("Image Size", kWatermarkSizeScaled);
     imageScale.hidden = true;
     pages.push_back(
         {"Watermark",
          0,
          {Choice("Watermark Type", WM, "Do Watermark")},
          {{"text",
+           kWatermarkText,
            610,
            {Row("Text", K::Edit, WM, "Text"),
             Row("Font", K::FontChooser, WM, "Font"),
@@ -235,6 +207,7 @@ std::vector<PreferencePage> BuildPages() {
             Choice("Size", WM, "Text Size"),
             textScale}},
           {"image",
+           kWatermarkImage,
            310,
            {Row("Image", K::ImageChooser, WM, "Image"),
             Row("Image Greyscale", K::Check, WM, "Image Greyscale"),
@@ -249,7 +222,8 @@ std::vector<PreferencePage> BuildPages() {
                      0,
                      {Row("Filename Mask", K::Edit, AV, "Filename Mask"),
                       Choice("File Timestamp", AV, "File Timestamp"),
-                      Row("Custom Timestamp", K::DateTime, AV, "Custom Timestamp"),
+                      Row("Custom Timestamp", K::DateTime, AV, "Custom Timestamp")
+                          .EnabledWhen("File Timestamp", kTimestampCustom),
                       Items("Out Folders History", AV, "Out Folders History",
                             {"Clean On Exit", "Keep Folders"}),
                       Slider("Out Folders Number", AV, "Out Folders Number"),
@@ -259,6 +233,18 @@ std::vector<PreferencePage> BuildPages() {
 }
 
 } // namespace
+
+PreferenceRow PreferenceRow::EnabledWhen(const char* otherKey, int value) const {
+    PreferenceRow row = *this;
+    row.enabledWhen = {otherKey, value};
+    return row;
+}
+
+PreferenceRow PreferenceRow::VisibleWhen(const char* otherKey, int value) const {
+    PreferenceRow row = *this;
+    row.visibleWhen = {otherKey, value};
+    return row;
+}
 
 QString PreferenceRow::Id() const {
     if (!group || !key) return QStringLiteral("Row/") + QString::fromLatin1(caption ? caption : "");

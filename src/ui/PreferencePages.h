@@ -40,6 +40,13 @@ enum class SliderScale {
     Gamma,     // the track holds gamma x 100, the spin box gamma with two decimals
 };
 
+// A row enabled (or shown) only while another row of its page holds a value:
+// a check box its state (1 checked), a drop-down its index.
+struct RowRule {
+    const char* key = nullptr; // the other row's setting, in the same group; none: always
+    int value = 1;
+};
+
 struct PreferenceRow {
     const char* caption = nullptr; // key of the "Preferences" string group
     RowKind kind = RowKind::Combo;
@@ -53,14 +60,21 @@ struct PreferenceRow {
     RowSpecial special = RowSpecial::None;
     const char* format = nullptr; // Bpp, and a compression's words: the output format
     bool hidden = false;
+    RowRule enabledWhen;
+    RowRule visibleWhen;
+
+    PreferenceRow EnabledWhen(const char* otherKey, int value = 1) const;
+    PreferenceRow VisibleWhen(const char* otherKey, int value = 1) const;
 
     // "Group/Key": how the dialog names the row's controls.
     QString Id() const;
 };
 
-// A container below row 0 of its page, shown for one choice of row 0.
+// A container below row 0 of its page, shown for one choice of row 0: the
+// format of that name (a format row), or the item at index choice.
 struct PreferenceArea {
     QString name;        // a format's extension, or the choice it stands for
+    int choice = -1;     // row 0's index that shows it; -1: chosen by format
     int innerHeight = 0; // scrolls when non-zero (inner width 420)
     std::vector<PreferenceRow> rows;
 };
@@ -74,7 +88,18 @@ struct PreferencePage {
 
 const std::vector<PreferencePage>& PreferencePages();
 
+// What the preferences ask the main window to reload once stored.
+enum class InterfaceReload {
+    Nothing,
+    Theme,       // another theme: every icon set, the menus and the buttons
+    ToolbarSize, // the same theme at another toolbar size: the toolbar only
+};
+
 // The page numbers the main window opens the dialog on.
 enum PreferencesPage { kPageGeneral = 0, kPageOutput = 3 };
+
+// "Text Size" and "Image Size" hold 1 for a scaled watermark, which the word
+// list (one word, FIXED) never selects: their Scale rows stay hidden.
+inline constexpr int kWatermarkSizeScaled = 1;
 
 } // namespace tarvix

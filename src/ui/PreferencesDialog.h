@@ -70,9 +70,7 @@ private:
 
     MainWindow* main_;
     Settings& settings_;
-    // What OK asks the main window to reload: 0 nothing, 1 the theme, 2 the
-    // toolbar's icon size only.
-    int reload_ = 0;
+    InterfaceReload reload_ = InterfaceReload::Nothing;
     QList<ThemeEntry> themes_;
     QTreeWidget* pageList_ = nullptr;
     QLabel* title_ = nullptr;
@@ -89,6 +87,10 @@ private:
 
     QWidget* BuildRows(QWidget* parent, const std::vector<PreferenceRow>& rows);
     void BuildRow(QWidget* parent, const PreferenceRow& row, int k);
+    // The row's controls, as its kind makes them.
+    void CreateRowControls(QWidget* parent, RowWidgets& w, int k);
+    // What a check box (1 checked) or a drop-down (its index) shows; -1 else.
+    int RowValue(const char* group, const char* key) const;
     void LoadRow(RowWidgets& w);
     void StoreRow(const RowWidgets& w);
     void ApplyDependencies();

@@ -116,7 +116,7 @@ int RunWindowed(int argc, char** argv, Settings& settings, RunState& state) {
     if (first == QLatin1String("-T")) {
         ResetSettings(settings, false);
         LoadBuiltinIcons();
-        LoadTheme(settings, ListThemes(), true, true, true);
+        LoadTheme(settings, ListThemes());
         TakeScreenshots(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), settings, state);
         return 0;
     }
@@ -134,7 +134,7 @@ int RunWindowed(int argc, char** argv, Settings& settings, RunState& state) {
                                         : screen->availableGeometry());
     LoadBuiltinIcons();
     const QList<ThemeEntry> themes = ListThemes();
-    LoadTheme(settings, themes, true, true, true);
+    LoadTheme(settings, themes);
     MainWindow window(settings, state);
     window.SetThemes(themes);
     window.FinishSetup();

@@ -22,61 +22,38 @@ FIBITMAP* Filled(int bpp, uint8_t r, uint8_t g, uint8_t b) {
     return converted;
 }
 
-FIBITMAP* ToDepth(FIBITMAP* image, const char* ext, int bpp) {
-    return ApplyOutputDepth(image, bpp, QString::fromLatin1(ext));
+FIBITMAP* ToDepth(FIBITMAP* image, int bpp) {
+    return ApplyOutputDepth(image, bpp);
 }
 
 } // namespace
 
-TEST(ApplyOutputDepth, ConvertsByTarget) {
-    struct Case {
-        const char* ext;
-        int target;
-        int expectBpp;
+// A JPEG holds 24 bits of colour or 8 of grey, from whatever the steps made.
+TEST(ApplyOutputDepth, GivesTheJpegsDepthsOrNothing) {
+    const struct {
+        int sourceBpp, target, expectBpp;
+        FREE_IMAGE_COLOR_TYPE colour;
+    } cases[] = {
+        {32, 24, 24, FIC_RGB},      {8, 24, 24, FIC_RGB}, {32, 8, 8, FIC_MINISBLACK},
+        {24, 8, 8, FIC_MINISBLACK}, {24, 7, 0, FIC_RGB},  {24, 0, 0, FIC_RGB},
+        {24, 32, 0, FIC_RGB},
     };
-    for (const Case& c : {Case{"jpg", 24, 24}, Case{"png", 32, 32}, Case{"bmp", 4, 4},
-                          Case{"wbmp", 1, 1}, Case{"tiff", 48, 48}, Case{"exr", 96, 96}}) {
-        FIBITMAP* out = ToDepth(Filled(32, 200, 100, 50), c.ext, c.target);
-        ASSERT_NE(out, nullptr) << c.ext;
-        EXPECT_EQ(int(FreeImage_GetBPP(out)), c.expectBpp) << c.ext;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sourceBpp) + " to " + std::to_string(c.target));
+        FIBITMAP* out = ToDepth(Filled(c.sourceBpp, 200, 100, 50), c.target);
+        if (c.expectBpp == 0) {
+            EXPECT_EQ(out, nullptr);
+            continue;
+        }
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(int(FreeImage_GetBPP(out)), c.expectBpp);
+        EXPECT_EQ(FreeImage_GetColorType(out), c.colour);
         FreeImage_Unload(out);
     }
-}
-
-TEST(ApplyOutputDepth, SameDepthIsUntouched) {
     FIBITMAP* in = Filled(24, 1, 2, 3);
-    EXPECT_EQ(ToDepth(in, "jpg", 24), in);
+    EXPECT_EQ(ToDepth(in, 24), in); // the same depth is left as it is
     FreeImage_Unload(in);
-    EXPECT_EQ(ToDepth(nullptr, "jpg", 24), nullptr);
-}
-
-TEST(ApplyOutputDepth, SixteenBitsAre555ForIcoAndTga) {
-    FIBITMAP* tga = ToDepth(Filled(24, 255, 0, 0), "tga", 16);
-    FIBITMAP* bmp = ToDepth(Filled(24, 255, 0, 0), "bmp", 16);
-    ASSERT_TRUE(tga && bmp);
-    EXPECT_EQ(FreeImage_GetGreenMask(tga), FI16_555_GREEN_MASK);
-    EXPECT_EQ(FreeImage_GetGreenMask(bmp), FI16_565_GREEN_MASK);
-    FreeImage_Unload(tga);
-    FreeImage_Unload(bmp);
-}
-
-TEST(ApplyOutputDepth, EightBitsGreyForJpegPaletteOtherwise) {
-    FIBITMAP* jpg = ToDepth(Filled(24, 255, 0, 0), "jpg", 8);
-    FIBITMAP* png = ToDepth(Filled(32, 255, 0, 0), "png", 8);
-    ASSERT_TRUE(jpg && png);
-    EXPECT_EQ(FreeImage_GetColorType(jpg), FIC_MINISBLACK);
-    EXPECT_EQ(FreeImage_GetColorType(png), FIC_PALETTE);
-    RGBQUAD* palette = FreeImage_GetPalette(png);
-    BYTE index = 0;
-    FreeImage_GetPixelIndex(png, 0, 0, &index);
-    EXPECT_EQ(palette[index].rgbRed, 255); // the quantizer keeps the one colour
-    FreeImage_Unload(jpg);
-    FreeImage_Unload(png);
-}
-
-TEST(ApplyOutputDepth, UnsupportedTargetGivesNoImage) {
-    EXPECT_EQ(ToDepth(Filled(24, 1, 2, 3), "pcx", 0), nullptr);
-    EXPECT_EQ(ToDepth(Filled(24, 1, 2, 3), "jpg", 7), nullptr);
+    EXPECT_EQ(ToDepth(nullptr, 24), nullptr);
 }
 
 TEST(SaveFlagsFor, JpegFlags) {
@@ -93,30 +70,9 @@ TEST(SaveFlagsFor, JpegFlags) {
     s.jpgChroma = 9;
     s.jpgSaveAs = 9;
     EXPECT_EQ(SaveFlagsFor("jpg", s), 80);
-}
-
-TEST(SaveFlagsFor, OtherFormats) {
-    Settings s;
-    ResetSettings(s, true);
-    EXPECT_EQ(SaveFlagsFor("png", s), PNG_Z_NO_COMPRESSION);
+    // Formats the program never writes have no flags, whatever their settings.
     s.pngCompression = 3;
-    s.pngInterlaced = 1;
-    EXPECT_EQ(SaveFlagsFor("png", s), PNG_Z_BEST_COMPRESSION | PNG_INTERLACED);
-    s.tiffCompression = 6;
-    s.tiffColorModel = 1;
-    EXPECT_EQ(SaveFlagsFor("tiff", s), TIFF_LZW | TIFF_CMYK);
-    s.tiffColorModel = 2;
-    EXPECT_EQ(SaveFlagsFor("tiff", s), TIFF_LZW); // LAB writes as RGB
-    s.exrCompression = 2;
-    EXPECT_EQ(SaveFlagsFor("exr", s), EXR_PIZ);
-    s.bmpCompression = 1;
-    EXPECT_EQ(SaveFlagsFor("bmp", s), BMP_SAVE_RLE);
-    s.tgaCompression = 1;
-    EXPECT_EQ(SaveFlagsFor("tga", s), TARGA_SAVE_RLE);
-    EXPECT_EQ(SaveFlagsFor("jxr", s), JXR_LOSSLESS);
-    EXPECT_EQ(SaveFlagsFor("webp", s), WEBP_LOSSLESS);
-    EXPECT_EQ(SaveFlagsFor("gif", s), 0);
-    EXPECT_EQ(SaveFlagsFor("zzz", s), 0);
+    EXPECT_EQ(SaveFlagsFor("png", s), 0);
 }
 
 TEST(ApplyLoadAs, SwapsRedAndBlueOnlyForRgba) {

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/AppInfo.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsTable.h"
 
 #include "fuzz/IniFuzzBody.h"
 #include <QDir>
@@ -119,6 +120,41 @@ TEST(SaveConfiguration, RoundTripKeepsEveryWrittenField) {
     EXPECT_EQ(loaded.x, -20);
     EXPECT_EQ(loaded.cfg, 17);
     EXPECT_EQ(loaded.customTimestamp, 1600000000);
+}
+
+// Every key the program writes, each away from its default: loading the file
+// and saving it again gives the same bytes, so nothing stored is lost or changed.
+TEST(SaveConfiguration, EveryWrittenKeyRoundTripsByteForByte) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/config.ini";
+    Settings s = Defaults();
+    int changed = 0;
+    for (const SettingDef& def : SettingsTable()) {
+        if (def.runOnly) continue;
+        switch (def.type) {
+        case FieldType::Text:
+            SetText(s, def, GetText(s, def) + QStringLiteral("x"));
+            break;
+        case FieldType::Real:
+            SetReal(s, def, def.ranged ? float(def.minimum) : GetReal(s, def) + 0.5f);
+            break;
+        default:
+            // Inside the range, so that loading does not bring it back.
+            SetNumber(s, def,
+                      def.ranged ? int64_t(def.maximum)
+                                 : GetNumber(s, def) + (def.type == FieldType::Flag ? 0 : 1));
+            break;
+        }
+        ++changed;
+    }
+    ASSERT_GT(changed, 100);
+    ASSERT_TRUE(SaveConfiguration(s, path));
+    const QByteArray written = ReadBytes(path);
+    Settings loaded;
+    LoadConfiguration(loaded, path);
+    const QString again = dir.path() + "/again.ini";
+    ASSERT_TRUE(SaveConfiguration(loaded, again));
+    EXPECT_EQ(ReadBytes(again), written);
 }
 
 TEST(SaveConfiguration, ReplacesAtomicallyAndFailsCleanly) {

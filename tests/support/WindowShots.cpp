@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         for (int size = 0; size < 3; ++size) {
             settings.uiTheme = theme.id;
             settings.uiSize = size;
-            window.ApplyPreferences(-1, 1);
+            window.ApplyPreferences(-1, InterfaceReload::Theme);
             Settle(100);
             Shoot(QStringLiteral("%1/7-theme-%2-%3.png").arg(out, theme.id).arg(size), &window);
         }

@@ -165,15 +165,20 @@ TEST_F(PreferencesTest, EveryRowHasItsCaptionAndOnlyOfferedFormatsShow) {
             }
         }
     }
-    EXPECT_GT(rows, 90);
+    EXPECT_GT(rows, 70);
+    // The formats the program offers have their areas, shown; no other has one
+    // (their settings stay in config.ini, unseen).
     d->ShowPage(2);
+    ASSERT_NE(d->AreaWidget("Input", "dds"), nullptr);
     EXPECT_TRUE(d->AreaWidget("Input", "dds")->isVisible());
-    for (const char* other : {"gif", "ico", "raw", "tiff"})
-        EXPECT_FALSE(d->AreaWidget("Input", other)->isVisible()) << other;
     d->ShowPage(3);
+    ASSERT_NE(d->AreaWidget("Output", "jpg"), nullptr);
     EXPECT_TRUE(d->AreaWidget("Output", "jpg")->isVisible());
+    for (const char* other : {"gif", "ico", "raw", "tiff"})
+        EXPECT_EQ(d->AreaWidget("Input", other), nullptr) << other;
     for (const char* other : {"bmp", "png", "pcx", "tiff", "webp"})
-        EXPECT_FALSE(d->AreaWidget("Output", other)->isVisible()) << other;
+        EXPECT_EQ(d->AreaWidget("Output", other), nullptr) << other;
+    EXPECT_EQ(d->Control("Input/RAW Load As"), nullptr);
     // Keep Subfolders has its row on the Advanced page.
     d->ShowPage(8);
     EXPECT_TRUE(d->Control("Advanced/Keep Subfolders")->isVisible());
@@ -292,19 +297,6 @@ TEST_F(PreferencesTest, DependencyRules) {
     EXPECT_TRUE(Enabled(*d, "Advanced/Custom Timestamp"));
     Combo(*d, "Advanced/File Timestamp")->setCurrentIndex(1);
     EXPECT_FALSE(Enabled(*d, "Advanced/Custom Timestamp"));
-
-    // RAW rows follow their "Load As" even though RAW is not offered.
-    QComboBox* raw = Combo(*d, "Input/RAW Load As");
-    const auto rawState = [&] {
-        return std::pair{Enabled(*d, "Input/RAW Header Size"),
-                         Enabled(*d, "Input/RAW Tone Mapping")};
-    };
-    raw->setCurrentIndex(1);
-    EXPECT_EQ(rawState(), std::pair(true, false));
-    raw->setCurrentIndex(5);
-    EXPECT_EQ(rawState(), std::pair(false, true));
-    raw->setCurrentIndex(3);
-    EXPECT_EQ(rawState(), std::pair(false, false));
 }
 
 TEST_F(PreferencesTest, SlidersAndSpinBoxesStayInStep) {

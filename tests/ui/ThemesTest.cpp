@@ -78,7 +78,7 @@ protected:
 TEST_F(ThemesTest, NoThemeFolderKeepsTheBuiltInPictures) {
     const QImage before = IconImage(MenuIds().value("New"));
     EXPECT_TRUE(ListThemes().isEmpty());
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     EXPECT_EQ(IconImage(MenuIds().value("New")), before);
     EXPECT_EQ(settings.uiTheme, "handdrawn");
 }
@@ -86,7 +86,7 @@ TEST_F(ThemesTest, NoThemeFolderKeepsTheBuiltInPictures) {
 TEST_F(ThemesTest, PicturesForEachSetAtItsSize) {
     ColourTheme("handdrawn", Config("Hand"));
     settings.uiSize = 2; // 32-pixel toolbar
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     EXPECT_EQ(Menu("New"), QColor(Qt::red));
     EXPECT_EQ(Toolbar("New").size(), QSize(32, 32));
     EXPECT_EQ(Toolbar("New").pixelColor(0, 0), QColor(Qt::green));
@@ -100,7 +100,7 @@ TEST_F(ThemesTest, PicturesForEachSetAtItsSize) {
     // Large to Small: only the toolbar, from the 16-pixel entries.
     ColourTheme("handdrawn", Config("Hand", "add")); // the menu would now change if reloaded
     settings.uiSize = 0;
-    LoadTheme(settings, ListThemes(), false, false, true);
+    LoadTheme(settings, ListThemes(), kToolbarIcons);
     EXPECT_EQ(Toolbar("New").size(), QSize(16, 16));
     EXPECT_EQ(Toolbar("New").pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(Menu("New"), QColor(Qt::red));
@@ -114,7 +114,7 @@ TEST_F(ThemesTest, AMissingThemeFallsBackToTheLastListed) {
     ASSERT_EQ(themes.size(), 2);
     EXPECT_EQ(themes[0].id, "alpha");
     EXPECT_EQ(themes[0].name, "Alpha");
-    LoadTheme(settings, themes, true, true, true);
+    LoadTheme(settings, themes);
     EXPECT_EQ(settings.uiTheme, "zulu");
     EXPECT_EQ(Menu("New"), QColor(Qt::yellow));
 }
@@ -128,7 +128,7 @@ TEST_F(ThemesTest, AThemeNameThatIsAPathIsNotFollowed) {
                                                         {"new_16.png", Picture(16, Qt::red)}}));
     for (const char* name : {"../outside", "../../../../", "/etc/passwd", ".hidden", ""}) {
         settings.uiTheme = name;
-        LoadTheme(settings, ListThemes(), true, true, true);
+        LoadTheme(settings, ListThemes());
         EXPECT_EQ(settings.uiTheme, "zulu") << name;
         EXPECT_EQ(Menu("New"), QColor(Qt::yellow)) << name;
     }
@@ -139,13 +139,13 @@ TEST_F(ThemesTest, WhatATheme_cfgSaysAndDoesNotSay) {
     // Line feeds alone: no value is found, nothing is replaced.
     ColourTheme("handdrawn", Config("Unix", "new", "\n"));
     const QImage before = IconImage(MenuIds().value("New"));
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     EXPECT_EQ(IconImage(MenuIds().value("New")), before);
 
     // A value naming a ".png" is the entry itself, for every size.
     Theme("handdrawn", {{"theme.cfg", Config("Direct", "Shared.PNG")},
                         {"Shared.PNG", Picture(20, Qt::magenta)}});
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     EXPECT_EQ(Menu("New"), QColor(Qt::magenta));
     EXPECT_EQ(Toolbar("New").pixelColor(0, 0), QColor(Qt::magenta));
 }
@@ -173,7 +173,7 @@ TEST_F(ThemesTest, PicturesBeyondTheBoundsOrDamagedKeepTheirPicture) {
     const QImage newBefore = IconImage(MenuIds().value("New"));
     const QImage addBefore = IconImage(MenuIds().value("Add"));
     const QImage convertBefore = IconImage(ButtonIds().value("Convert"));
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     EXPECT_EQ(IconImage(MenuIds().value("New")), newBefore);
     EXPECT_EQ(IconImage(MenuIds().value("Add")), addBefore);
     EXPECT_EQ(IconImage(ButtonIds().value("Convert")), convertBefore);
@@ -181,7 +181,7 @@ TEST_F(ThemesTest, PicturesBeyondTheBoundsOrDamagedKeepTheirPicture) {
     // A theme.cfg over 64 KiB counts as missing.
     Theme("handdrawn", {{"theme.cfg", Config("Huge") + QByteArray(70 * 1024, ' ')},
                         {"new_16.png", Picture(16, Qt::red)}});
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     EXPECT_EQ(IconImage(MenuIds().value("New")), newBefore);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ThemesTest, TheDeliveredThemesHoldEveryKeyAtEverySize) {
         for (int size = 0; size <= 4; ++size) {
             LoadBuiltinIcons();
             settings.uiSize = size;
-            LoadTheme(settings, ListThemes(), true, true, true);
+            LoadTheme(settings, ListThemes());
             const int pixels = IconSizeForUiSize(size);
             for (auto it = ToolbarIds().constBegin(); it != ToolbarIds().constEnd(); ++it)
                 EXPECT_EQ(IconImage(it.value()).size(), QSize(pixels, pixels))
@@ -216,7 +216,7 @@ TEST_F(ThemesTest, ChangingThemeOrSizeFromTheWindowReloads) {
     RunState state;
     ResetRunState(state);
     const QList<ThemeEntry> themes = ListThemes();
-    LoadTheme(settings, themes, true, true, true);
+    LoadTheme(settings, themes);
     MainWindow window(settings, state);
     window.SetThemes(themes);
     window.FinishSetup();
@@ -224,7 +224,7 @@ TEST_F(ThemesTest, ChangingThemeOrSizeFromTheWindowReloads) {
     // The theme: every set reloaded.
     settings.uiTheme = "beta";
     settings.uiSize = 1;
-    window.ApplyPreferences(-1, 1);
+    window.ApplyPreferences(-1, InterfaceReload::Theme);
     EXPECT_EQ(Menu("New"), QColor(Qt::cyan));
     EXPECT_EQ(Toolbar("New").size(), QSize(24, 24));
     EXPECT_EQ(window.mainToolbar()->iconSize(), QSize(24, 24));
@@ -237,7 +237,7 @@ TEST_F(ThemesTest, ScaledScreensGetTheLargerDrawing) {
                    {"new_16.png", Picture(16, Qt::yellow)},
                    {"new_32.png", Picture(32, Qt::blue)}});
     settings.uiTheme = "zulu";
-    LoadTheme(settings, ListThemes(), true, true, true);
+    LoadTheme(settings, ListThemes());
     const QImage doubled = CommandIcon(MenuIds(), "New").pixmap(QSize(16, 16), 2.0).toImage();
     EXPECT_EQ(doubled.size(), QSize(32, 32));
     EXPECT_EQ(doubled.pixelColor(5, 5), QColor(Qt::blue));
