@@ -19,33 +19,6 @@ int main(int argc, char** argv) {
         std::fputs(script.toUtf8().constData(), stdout);
         return 0;
     }
-    for (const OptionEntry& option : OptionCatalog()) {
-        QString line = option.shortName.isEmpty()
-                           ? option.longName
-                           : option.shortName + QStringLiteral(", ") + option.longName;
-        switch (option.value) {
-        case OptionValue::None:
-            break;
-        case OptionValue::Number:
-            line += QStringLiteral("=NUM");
-            break;
-        case OptionValue::Text:
-            line += QStringLiteral("=TEXT");
-            break;
-        case OptionValue::Words:
-            line += QLatin1Char('=') + option.words.join(QLatin1Char('|'));
-            break;
-        case OptionValue::Texture:
-            line += QStringLiteral("=FILE.dds|FOLDER");
-            break;
-        case OptionValue::Folder:
-            line += QStringLiteral("=FOLDER");
-            break;
-        case OptionValue::File:
-            line += QStringLiteral("=FILE");
-            break;
-        }
-        std::printf("  %s\n", qPrintable(line));
-    }
+    std::fputs(OptionListText().toUtf8().constData(), stdout);
     return 0;
 }

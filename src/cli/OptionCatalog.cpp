@@ -44,6 +44,40 @@ QList<OptionEntry> OptionCatalog() {
 
 namespace {
 
+// How each kind of option value is written in the option list and completed by
+// each shell; "%1" stands for the option's words.
+struct ValueForms {
+    OptionValue value;
+    const char* listed;   // after the option's name in the option list
+    const char* bashKind; // the kind the bash script completes; "" none
+    const char* zsh;      // the _arguments action
+    const char* fish;     // the complete flags
+};
+
+constexpr ValueForms kValueForms[] = {
+    {OptionValue::None, "", "", "", " -f"},
+    {OptionValue::Number, "=NUM", "", ":number: ", " -x"},
+    {OptionValue::Text, "=TEXT", "", ":text: ", " -x"},
+    {OptionValue::Words, "=%1", "words", ":value:(%1)", " -x -a '%1'"},
+    {OptionValue::Texture, "=FILE.dds|FOLDER", "texture", ":texture:_files -g \"*.(#i)dds(-.)\"",
+     " -x -a '(__tarvix_textures)'"},
+    {OptionValue::Folder, "=FOLDER", "folder", ":folder:_files -/",
+     " -x -a '(__fish_complete_directories)'"},
+    {OptionValue::File, "=FILE", "file", ":file:_files", " -r -F"},
+};
+
+const ValueForms& FormsOf(OptionValue value) {
+    for (const ValueForms& forms : kValueForms)
+        if (forms.value == value) return forms;
+    return kValueForms[0];
+}
+
+// A form with the option's words put in.
+QString Filled(const char* form, const OptionEntry& o, QChar separator) {
+    const QString text = QString::fromLatin1(form);
+    return text.contains(QLatin1String("%1")) ? text.arg(o.words.join(separator)) : text;
+}
+
 QString Bash(const QList<OptionEntry>& options) {
     QStringList names, words, textures, folders, files;
     for (const OptionEntry& o : options) {
@@ -51,15 +85,16 @@ QString Bash(const QList<OptionEntry>& options) {
         if (!o.shortName.isEmpty()) names << o.shortName;
         QStringList forms{o.longName};
         if (!o.shortName.isEmpty()) forms << o.shortName;
+        const QLatin1String kind(FormsOf(o.value).bashKind);
         for (const QString& form : forms) {
-            if (o.value == OptionValue::Words)
+            if (kind == QLatin1String("words"))
                 words
                     << QStringLiteral("        %1) choices=\"%2\" ;;").arg(form, o.words.join(' '));
-            else if (o.value == OptionValue::Texture)
+            else if (kind == QLatin1String("texture"))
                 textures << form;
-            else if (o.value == OptionValue::Folder)
+            else if (kind == QLatin1String("folder"))
                 folders << form;
-            else if (o.value == OptionValue::File)
+            else if (kind == QLatin1String("file"))
                 files << form;
         }
     }
@@ -117,29 +152,7 @@ complete -F _tarvix tarvix
 QString Zsh(const QList<OptionEntry>& options) {
     QStringList specs;
     for (const OptionEntry& o : options) {
-        QString action;
-        switch (o.value) {
-        case OptionValue::None:
-            break;
-        case OptionValue::Number:
-            action = QStringLiteral(":number: ");
-            break;
-        case OptionValue::Text:
-            action = QStringLiteral(":text: ");
-            break;
-        case OptionValue::Words:
-            action = QStringLiteral(":value:(%1)").arg(o.words.join(' '));
-            break;
-        case OptionValue::Texture:
-            action = QStringLiteral(":texture:_files -g \"*.(#i)dds(-.)\"");
-            break;
-        case OptionValue::Folder:
-            action = QStringLiteral(":folder:_files -/");
-            break;
-        case OptionValue::File:
-            action = QStringLiteral(":file:_files");
-            break;
-        }
+        const QString action = Filled(FormsOf(o.value).zsh, o, QLatin1Char(' '));
         const QString equals = o.value == OptionValue::None ? QString() : QStringLiteral("=-");
         specs << QStringLiteral("  '%1%2%3'").arg(o.longName, equals, action);
         if (!o.shortName.isEmpty()) specs << QStringLiteral("  '%1%2'").arg(o.shortName, action);
@@ -166,33 +179,25 @@ QString Fish(const QList<OptionEntry>& options) {
     for (const OptionEntry& o : options) {
         QString line = QStringLiteral("complete -c tarvix -l %1").arg(o.longName.mid(2));
         if (!o.shortName.isEmpty()) line += QStringLiteral(" -s %1").arg(o.shortName.mid(1));
-        switch (o.value) {
-        case OptionValue::None:
-            line += QStringLiteral(" -f");
-            break;
-        case OptionValue::Number:
-        case OptionValue::Text:
-            line += QStringLiteral(" -x");
-            break;
-        case OptionValue::Words:
-            line += QStringLiteral(" -x -a '%1'").arg(o.words.join(' '));
-            break;
-        case OptionValue::Texture:
-            line += QStringLiteral(" -x -a '(__tarvix_textures)'");
-            break;
-        case OptionValue::Folder:
-            line += QStringLiteral(" -x -a '(__fish_complete_directories)'");
-            break;
-        case OptionValue::File:
-            line += QStringLiteral(" -r -F");
-            break;
-        }
+        line += Filled(FormsOf(o.value).fish, o, QLatin1Char(' '));
         lines << line;
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 } // namespace
+
+QString OptionListText() {
+    QString text;
+    for (const OptionEntry& option : OptionCatalog()) {
+        const QString name = option.shortName.isEmpty()
+                                 ? option.longName
+                                 : option.shortName + QStringLiteral(", ") + option.longName;
+        text += QStringLiteral("  ") + name + Filled(FormsOf(option.value).listed, option, '|') +
+                QLatin1Char('\n');
+    }
+    return text;
+}
 
 QString CompletionScript(const QString& shell) {
     const QList<OptionEntry> options = OptionCatalog();

@@ -28,6 +28,10 @@ struct OptionEntry {
 
 QList<OptionEntry> OptionCatalog();
 
+// The option list of the manual and the man page: one option a line, with
+// what its value is ("  --jpg-chroma=none|low|medium|high").
+QString OptionListText();
+
 // The completion script of a shell ("bash", "zsh" or "fish"); empty for another.
 QString CompletionScript(const QString& shell);
 

@@ -24,7 +24,8 @@ constexpr uint32_t DDPF_NORMAL = 0x80000000; // a swizzled normal map (DXT5nm)
 constexpr uint32_t DDSCAPS2_CUBEMAP = 0x200;
 constexpr uint32_t DDSCAPS2_CUBEMAP_FACES = 0xFC00; // +X 0x400 .. -Z 0x8000
 constexpr uint32_t DDSCAPS2_VOLUME = 0x200000;
-constexpr uint32_t kDx10Cube = 0x4; // miscFlag of the DX10 header
+constexpr uint32_t kDx10Cube = 0x4;    // miscFlag of the DX10 header
+constexpr uint32_t kDx10Texture1D = 2; // resourceDimension of the DX10 header
 constexpr uint32_t kDx10Texture3D = 4;
 
 QString FourCCText(uint32_t code) {
@@ -384,6 +385,202 @@ void ChooseSteps(Info& info, const Request& request) {
     if (info.Transforms() && info.native != Output::Grey8) info.output = Output::Rgb24;
 }
 
+// The fields of the header as the file holds them (after the "DDS " magic):
+// the 124-byte header with its pixel format, and the DX10 extension.
+struct HeaderRecord {
+    uint32_t size, flags, height, width, pitchOrLinearSize, depth, mipMapCount;
+    uint32_t reserved1[11]; // a writer's marker may stand here
+    struct {
+        uint32_t size, flags, fourCC, rgbBitCount;
+        Masks masks;
+    } pixelFormat;
+    uint32_t caps, caps2, caps3, caps4, reserved2;
+    struct {
+        uint32_t dxgiFormat, resourceDimension, miscFlag, arraySize, miscFlags2;
+    } dx10; // zero unless the pixel format says DX10 and the bytes are there
+};
+
+// Reads the fields in their order; head holds at least kHeaderBytes, and the
+// extension is read when headBytes holds it too.
+HeaderRecord ReadRecord(const uint8_t* head, size_t headBytes) {
+    const uint8_t* at = head + 4;
+    auto next = [&at] {
+        const uint32_t value = Read32(at);
+        at += 4;
+        return value;
+    };
+    HeaderRecord r{};
+    r.size = next();
+    r.flags = next();
+    r.height = next();
+    r.width = next();
+    r.pitchOrLinearSize = next();
+    r.depth = next();
+    r.mipMapCount = next();
+    for (uint32_t& word : r.reserved1)
+        word = next();
+    r.pixelFormat.size = next();
+    r.pixelFormat.flags = next();
+    r.pixelFormat.fourCC = next();
+    r.pixelFormat.rgbBitCount = next();
+    r.pixelFormat.masks = Masks{next(), next(), next(), next()};
+    r.caps = next();
+    r.caps2 = next();
+    r.caps3 = next();
+    r.caps4 = next();
+    r.reserved2 = next();
+    if (headBytes >= kHeaderBytes + kDx10Bytes) {
+        r.dx10.dxgiFormat = next();
+        r.dx10.resourceDimension = next();
+        r.dx10.miscFlag = next();
+        r.dx10.arraySize = next();
+        r.dx10.miscFlags2 = next();
+    }
+    return r;
+}
+
+} // namespace
+
+namespace {
+
+// The sizes the header states: its own, its pixel format's and the picture's.
+bool CheckSizes(const HeaderRecord& h, QString* error) {
+    const uint32_t width = h.width, height = h.height;
+    if (h.size != 124) {
+        *error = QStringLiteral("invalid DDS header: size %1, 124 expected").arg(h.size);
+        return false;
+    }
+    if (h.pixelFormat.size != 32) {
+        *error = QStringLiteral("invalid DDS pixel format: size %1, 32 expected")
+                     .arg(h.pixelFormat.size);
+        return false;
+    }
+    if (width == 0 || height == 0) {
+        *error = QStringLiteral("invalid DDS dimensions: %1 x %2").arg(width).arg(height);
+        return false;
+    }
+    if (width > kMaxDimension || height > kMaxDimension || uint64_t(width) * height > kMaxPixels) {
+        // Name the limit that was passed: a side, or the pixels in all.
+        *error = width > kMaxDimension || height > kMaxDimension
+                     ? QStringLiteral("DDS image too large: %1 x %2 (a side may have at most %3 "
+                                      "pixels)")
+                           .arg(width)
+                           .arg(height)
+                           .arg(kMaxDimension)
+                     : QStringLiteral("DDS image too large: %1 x %2 (%3 pixels; a picture may "
+                                      "have at most %4 pixels, 16384 x 16384)")
+                           .arg(width)
+                           .arg(height)
+                           .arg(uint64_t(width) * height)
+                           .arg(kMaxPixels);
+        return false;
+    }
+    return true;
+}
+
+// The pixel format: a FourCC (or the DX10 extension's DXGI format), a palette,
+// or channel masks.
+bool ReadFormat(const HeaderRecord& h, size_t headBytes, uint64_t fileSize, Info& info,
+                QString* error) {
+    const uint32_t pfFlags = h.pixelFormat.flags, fourCC = h.pixelFormat.fourCC;
+    const uint32_t bitCount = h.pixelFormat.rgbBitCount;
+    if (pfFlags & DDPF_FOURCC) {
+        if (fourCC == FourCC("DX10")) {
+            if (fileSize < kHeaderBytes + kDx10Bytes || headBytes < kHeaderBytes + kDx10Bytes) {
+                *error = QStringLiteral("truncated DDS header: %1 bytes expected, %2 present")
+                             .arg(kHeaderBytes + kDx10Bytes)
+                             .arg(fileSize);
+                return false;
+            }
+            const uint32_t dxgi = h.dx10.dxgiFormat;
+            info.dxgi = dxgi;
+            // A one-dimensional texture has no height to speak of.
+            if (h.dx10.resourceDimension == kDx10Texture1D) {
+                *error = QStringLiteral("unsupported DDS texture: one-dimensional");
+                return false;
+            }
+            if (!FromDxgi(info, dxgi)) {
+                const QString name = DxgiName(dxgi);
+                *error = QStringLiteral("unsupported DDS format: DXGI %1").arg(dxgi) +
+                         (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name));
+                return false;
+            }
+            info.dataOffset = kHeaderBytes + kDx10Bytes;
+        } else if (!FromFourCC(info, fourCC)) {
+            *error = QStringLiteral("unsupported DDS format: FourCC %1").arg(FourCCText(fourCC));
+            return false;
+        }
+    } else if (pfFlags & DDPF_PALETTEINDEXED8) {
+        if (bitCount == 16) // A8P8: an index, then an alpha byte
+            SetPlain(info, Format::PaletteAlpha8, 2, Output::Rgba32,
+                     QStringLiteral("8-bit palette and alpha"));
+        else
+            SetPlain(info, Format::Palette8, 1, Output::Rgba32, QStringLiteral("8-bit palette"));
+        info.paletteOffset = kHeaderBytes;
+        info.dataOffset = kHeaderBytes + kPaletteBytes;
+    } else if (!FromMasks(info, pfFlags, bitCount, h.pixelFormat.masks, error)) {
+        return false;
+    }
+    return true;
+}
+
+// What the header says beyond the first picture: levels, cube faces, array
+// items or slices, alpha, flags, an editor's marker.
+void ReadSurfaces(const HeaderRecord& h, Info& info) {
+    const uint32_t pfFlags = h.pixelFormat.flags, fourCC = h.pixelFormat.fourCC;
+    Surfaces& sf = info.surfaces;
+    const uint32_t mipCount = h.mipMapCount;
+    const uint32_t caps2 = h.caps2;
+    uint32_t depth = std::max(1u, h.depth);
+    const bool dx10 = (pfFlags & DDPF_FOURCC) && fourCC == FourCC("DX10");
+    if (dx10) {
+        sf.volume = h.dx10.resourceDimension == kDx10Texture3D;
+        sf.cube = !sf.volume && (h.dx10.miscFlag & kDx10Cube);
+        sf.arraySize = sf.volume ? 1 : std::max(1u, h.dx10.arraySize);
+        sf.alphaMode = h.dx10.miscFlags2 & 0x7;
+        if (sf.cube) sf.faces = 0x3F;
+    } else {
+        sf.cube = caps2 & DDSCAPS2_CUBEMAP;
+        sf.volume = !sf.cube && (caps2 & DDSCAPS2_VOLUME) && depth > 1;
+        // A cube map that names no face means all six, as writers of whole
+        // cubes sometimes leave the face flags out.
+        if (sf.cube) sf.faces = uint8_t((caps2 & DDSCAPS2_CUBEMAP_FACES) >> 10);
+        if (sf.cube && !sf.faces) sf.faces = 0x3F;
+    }
+    sf.depth = sf.volume ? depth : 1;
+    sf.mipLevels = std::clamp(mipCount, 1u, MaxLevels(info.width, info.height, sf.depth));
+    info.normalFlag = pfFlags & DDPF_NORMAL;
+    info.premultiplied =
+        fourCC == FourCC("DXT2") || fourCC == FourCC("DXT4") || (dx10 && sf.alphaMode == 2);
+    if (pfFlags & DDPF_FOURCC) info.fourCC = FourCCText(fourCC);
+    // An editor's marker: "GIMP-DDS" and a code in the reserved words.
+    if (h.reserved1[0] == FourCC("GIMP") && h.reserved1[1] == FourCC("-DDS")) {
+        const uint32_t marker = h.reserved1[3];
+        info.marker = marker == FourCC("YCG1")   ? EditorMarker::YCoCg
+                      : marker == FourCC("YCG2") ? EditorMarker::YCoCgScaled
+                      : marker == FourCC("AEXP") ? EditorMarker::AlphaExponent
+                                                 : EditorMarker::None;
+    }
+}
+
+// What the whole file should take: every surface's mip chain; UINT64_MAX when
+// that passes what a file can hold.
+uint64_t FileBytesOf(const Info& info) {
+    const Surfaces& sf = info.surfaces;
+    uint64_t chain = 0, total = info.dataOffset;
+    bool fits = true;
+    for (uint32_t m = 0; m < sf.mipLevels && fits; ++m) {
+        uint64_t level = 0;
+        fits = Mul(info.PictureBytes(std::max(1u, info.width >> m), std::max(1u, info.height >> m)),
+                   sf.volume ? std::max(1u, sf.depth >> m) : 1, level) &&
+               Add(chain, level);
+    }
+    const uint64_t surfaces =
+        uint64_t(sf.arraySize) * uint64_t(sf.cube ? std::popcount(unsigned(sf.faces)) : 1);
+    uint64_t all = 0;
+    return fits && Mul(chain, surfaces, all) && Add(total, all) ? total : UINT64_MAX;
+}
+
 } // namespace
 
 std::optional<Info> ParseHeader(const uint8_t* head, size_t headBytes, uint64_t fileSize,
@@ -400,137 +597,15 @@ std::optional<Info> ParseHeader(const uint8_t* head, size_t headBytes, uint64_t 
                      .arg(fileSize);
         return std::nullopt;
     }
-    const uint32_t headerSize = Read32(head + 4);
-    const uint32_t height = Read32(head + 12);
-    const uint32_t width = Read32(head + 16);
-    const uint32_t pfSize = Read32(head + 76);
-    const uint32_t pfFlags = Read32(head + 80);
-    const uint32_t fourCC = Read32(head + 84);
-    const uint32_t bitCount = Read32(head + 88);
-    const Masks masks{Read32(head + 92), Read32(head + 96), Read32(head + 100), Read32(head + 104)};
-
-    if (headerSize != 124) {
-        *error = QStringLiteral("invalid DDS header: size %1, 124 expected").arg(headerSize);
-        return std::nullopt;
-    }
-    if (pfSize != 32) {
-        *error = QStringLiteral("invalid DDS pixel format: size %1, 32 expected").arg(pfSize);
-        return std::nullopt;
-    }
-    if (width == 0 || height == 0) {
-        *error = QStringLiteral("invalid DDS dimensions: %1 x %2").arg(width).arg(height);
-        return std::nullopt;
-    }
-    if (width > kMaxDimension || height > kMaxDimension || uint64_t(width) * height > kMaxPixels) {
-        // Name the limit that was passed: a side, or the pixels in all.
-        *error = width > kMaxDimension || height > kMaxDimension
-                     ? QStringLiteral("DDS image too large: %1 x %2 (a side may have at most %3 "
-                                      "pixels)")
-                           .arg(width)
-                           .arg(height)
-                           .arg(kMaxDimension)
-                     : QStringLiteral("DDS image too large: %1 x %2 (%3 pixels; a picture may "
-                                      "have at most %4 pixels, 16384 x 16384)")
-                           .arg(width)
-                           .arg(height)
-                           .arg(uint64_t(width) * height)
-                           .arg(kMaxPixels);
-        return std::nullopt;
-    }
-
+    const HeaderRecord h = ReadRecord(head, headBytes);
+    if (!CheckSizes(h, error)) return std::nullopt;
     Info info;
-    info.width = width;
-    info.height = height;
+    info.width = h.width;
+    info.height = h.height;
     info.dataOffset = kHeaderBytes;
-
-    if (pfFlags & DDPF_FOURCC) {
-        if (fourCC == FourCC("DX10")) {
-            if (fileSize < kHeaderBytes + kDx10Bytes || headBytes < kHeaderBytes + kDx10Bytes) {
-                *error = QStringLiteral("truncated DDS header: %1 bytes expected, %2 present")
-                             .arg(kHeaderBytes + kDx10Bytes)
-                             .arg(fileSize);
-                return std::nullopt;
-            }
-            const uint32_t dxgi = Read32(head + kHeaderBytes);
-            info.dxgi = dxgi;
-            const uint32_t dimension = Read32(head + kHeaderBytes + 4);
-            if (dimension == 2) { // a one-dimensional texture has no height to speak of
-                *error = QStringLiteral("unsupported DDS texture: one-dimensional");
-                return std::nullopt;
-            }
-            if (!FromDxgi(info, dxgi)) {
-                const QString name = DxgiName(dxgi);
-                *error = QStringLiteral("unsupported DDS format: DXGI %1").arg(dxgi) +
-                         (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name));
-                return std::nullopt;
-            }
-            info.dataOffset = kHeaderBytes + kDx10Bytes;
-        } else if (!FromFourCC(info, fourCC)) {
-            *error = QStringLiteral("unsupported DDS format: FourCC %1").arg(FourCCText(fourCC));
-            return std::nullopt;
-        }
-    } else if (pfFlags & DDPF_PALETTEINDEXED8) {
-        if (bitCount == 16) // A8P8: an index, then an alpha byte
-            SetPlain(info, Format::PaletteAlpha8, 2, Output::Rgba32,
-                     QStringLiteral("8-bit palette and alpha"));
-        else
-            SetPlain(info, Format::Palette8, 1, Output::Rgba32, QStringLiteral("8-bit palette"));
-        info.paletteOffset = kHeaderBytes;
-        info.dataOffset = kHeaderBytes + kPaletteBytes;
-    } else if (!FromMasks(info, pfFlags, bitCount, masks, error)) {
-        return std::nullopt;
-    }
-
-    // What the header says beyond the first picture.
-    Surfaces& sf = info.surfaces;
-    const uint32_t mipCount = Read32(head + 28);
-    const uint32_t caps2 = Read32(head + 112);
-    uint32_t depth = std::max(1u, Read32(head + 24));
-    const bool dx10 = (pfFlags & DDPF_FOURCC) && fourCC == FourCC("DX10");
-    if (dx10) {
-        const uint8_t* ext = head + kHeaderBytes;
-        sf.volume = Read32(ext + 4) == kDx10Texture3D;
-        sf.cube = !sf.volume && (Read32(ext + 8) & kDx10Cube);
-        sf.arraySize = sf.volume ? 1 : std::max(1u, Read32(ext + 12));
-        sf.alphaMode = Read32(ext + 16) & 0x7;
-        if (sf.cube) sf.faces = 0x3F;
-    } else {
-        sf.cube = caps2 & DDSCAPS2_CUBEMAP;
-        sf.volume = !sf.cube && (caps2 & DDSCAPS2_VOLUME) && depth > 1;
-        // A cube map that names no face means all six, as writers of whole
-        // cubes sometimes leave the face flags out.
-        if (sf.cube) sf.faces = uint8_t((caps2 & DDSCAPS2_CUBEMAP_FACES) >> 10);
-        if (sf.cube && !sf.faces) sf.faces = 0x3F;
-    }
-    sf.depth = sf.volume ? depth : 1;
-    sf.mipLevels = std::clamp(mipCount, 1u, MaxLevels(width, height, sf.depth));
-    info.normalFlag = pfFlags & DDPF_NORMAL;
-    info.premultiplied =
-        fourCC == FourCC("DXT2") || fourCC == FourCC("DXT4") || (dx10 && sf.alphaMode == 2);
-    if (pfFlags & DDPF_FOURCC) info.fourCC = FourCCText(fourCC);
-    if (Read32(head + 32) == FourCC("GIMP") && Read32(head + 36) == FourCC("-DDS")) {
-        const uint32_t marker = Read32(head + 44);
-        info.marker = marker == FourCC("YCG1")   ? EditorMarker::YCoCg
-                      : marker == FourCC("YCG2") ? EditorMarker::YCoCgScaled
-                      : marker == FourCC("AEXP") ? EditorMarker::AlphaExponent
-                                                 : EditorMarker::None;
-    }
-
-    // What the whole file should take: every surface's mip chain.
-    {
-        uint64_t chain = 0, total = info.dataOffset;
-        bool fits = true;
-        for (uint32_t m = 0; m < sf.mipLevels && fits; ++m) {
-            uint64_t level = 0;
-            fits = Mul(info.PictureBytes(std::max(1u, width >> m), std::max(1u, height >> m)),
-                       sf.volume ? std::max(1u, sf.depth >> m) : 1, level) &&
-                   Add(chain, level);
-        }
-        const uint64_t surfaces =
-            uint64_t(sf.arraySize) * uint64_t(sf.cube ? std::popcount(unsigned(sf.faces)) : 1);
-        uint64_t all = 0;
-        info.fileBytes = fits && Mul(chain, surfaces, all) && Add(total, all) ? total : UINT64_MAX;
-    }
+    if (!ReadFormat(h, headBytes, fileSize, info, error)) return std::nullopt;
+    ReadSurfaces(h, info);
+    info.fileBytes = FileBytesOf(info);
     info.native = info.output;
     if (described) *described = info;
     if (!Select(info, request.selection, info.dataOffset, fileSize, error)) return std::nullopt;
