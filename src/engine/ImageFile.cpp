@@ -2,7 +2,6 @@
 
 #include "core/FormatRegistry.h"
 #include "dds/DdsReader.h"
-#include "engine/PixelStore.h"
 #include "platform/Paths.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Vocabulary.h"

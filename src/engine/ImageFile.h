@@ -1,28 +1,19 @@
 #pragma once
-// Reading the input picture and writing the output file.
+// Writing output files (whole, under a temporary name, or not at all), and what
+// a texture's picture is as the settings choose it.
 
 #include "dds/DdsHeader.h"
 #include "settings/Settings.h"
 
-#include <FreeImage.h>
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 
 namespace tarvix {
-class PixelStore;
-}
 
-namespace tarvix {
-
-// Loads the input as a DirectDraw Surface whatever its extension: the top level
-// of its first surface. On failure returns null and, when reason is given, says
-// why in plain words.
-// With a store, large pictures are decoded into its memory; opaque asks for a
-// picture without alpha (for outputs that cannot keep it).
-FIBITMAP* LoadInputImage(const QString& path, QString* reason = nullptr,
-                         PixelStore* store = nullptr, bool opaque = false,
-                         const dds::Request& request = {});
+// The dots per metre of a bitmap the image library makes (a test holds it to
+// the library's own), which the files written without it carry too.
+inline constexpr double kImageLibraryDotsPerMeter = 2835.0;
 
 // The picture of a texture the settings choose, and what becomes of its channels.
 dds::Request TextureRequest(const Settings& settings);
@@ -85,15 +76,6 @@ private:
     QByteArray* memory_ = nullptr;
     qsizetype at_ = 0; // in memory_
 };
-
-// Encodes the image and writes it under a temporary name in the target folder,
-// renaming it into place only after everything was written: a failed save never
-// destroys an existing file of that name nor leaves a partial one. On failure
-// says why in reason, when given ("cannot write PATH: " and the system's text
-// for a failed write).
-// With memory, the encoded file goes there and path only names it in messages.
-bool SaveImageFile(int format, FIBITMAP* image, const QString& path, int flags,
-                   QString* reason = nullptr, QByteArray* memory = nullptr);
 
 // Removes the hidden temporaries of this user in folder that are a day old or
 // more: what a run killed outright (SIGKILL, a power cut) on a file system

@@ -1,7 +1,7 @@
 // Reading the input into an image library bitmap and encoding a bitmap into the
 // output file: the whole-picture path's ends, in its own library.
 
-#include "engine/ImageFile.h"
+#include "engine/ImageIo.h"
 
 #include "dds/DdsReader.h"
 #include "engine/PixelStore.h"

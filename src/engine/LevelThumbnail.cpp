@@ -7,8 +7,7 @@
 #include "core/PluginApi.h"
 #include "dds/DdsReader.h"
 #include "engine/ImageFile.h"
-#include "engine/StreamJpeg.h"
-#include "engine/Thumbnail.h"
+#include "engine/ThumbnailRules.h"
 #include "platform/Plugins.h"
 
 #include <csetjmp>

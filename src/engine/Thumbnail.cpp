@@ -1,7 +1,7 @@
 #include "engine/Thumbnail.h"
 
 #include "dds/DdsReader.h"
-#include "engine/ImageFile.h"
+#include "engine/ImageIo.h"
 
 #include <FreeImage.h>
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "engine/WholePicture.h"
 
-#include "engine/ImageFile.h"
+#include "engine/ImageIo.h"
 #include "engine/LoadAs.h"
 #include "engine/PixelStore.h"
 #include "engine/SaveFlags.h"
