@@ -6,7 +6,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIX_BUILD_TESTS=ON >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIX_BUILD_TESTS=ON \
+  -DTARVIX_WERROR=ON >/dev/null
 if [ "$#" -eq 0 ]; then
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 else

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages tarvix needs to build, test and run.
-# Safe to run again: apt-get skips what is already installed.
+# Installs the Debian packages tarvix needs to build, test and run; with
+# "checks", also what CI's further checks need (clang-format, and clang with
+# its fuzzer runtime). Safe to run again: apt-get skips what is installed.
 set -eu
 
 PACKAGES="build-essential cmake pkg-config git ca-certificates \
@@ -9,6 +10,9 @@ PACKAGES="build-essential cmake pkg-config git ca-certificates \
   libgtest-dev googletest \
   fontconfig fonts-liberation2 fonts-dejavu-core \
   desktop-file-utils appstream groff-base"
+if [ "${1:-}" = checks ]; then
+  PACKAGES="$PACKAGES clang-format clang libclang-rt-14-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -1,46 +1,63 @@
+// What the program offers follows from its two format lists and the tables:
+// the offered formats must be ones the image library reads and writes at the
+// depths the tables give, and a format the tables lack is an empty entry that
+// asks for nothing.
+
 #include "core/FormatRegistry.h"
+
+#include "core/AppInfo.h"
 #include "request/InputSelection.h"
+#include "request/OutputDepth.h"
+#include "settings/Vocabulary.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
 using namespace tarvix;
 
-TEST(FormatRegistry, OutputTable) {
-    EXPECT_EQ(OutputFormatTable().size(), 20);
-    const OutputFormatEntry& jpg = OutputFormat("jpg");
-    EXPECT_EQ(jpg.formatCode, FIF_JPEG);
-    EXPECT_EQ(jpg.formatCode, 2);
-    EXPECT_EQ(jpg.extension, "jpg");
-    EXPECT_EQ(jpg.description, "JPEG File Format");
-    EXPECT_EQ(jpg.bppList, "8,24");
-    EXPECT_EQ(OutputFormat("tga").formatCode, 17);
-    EXPECT_EQ(OutputFormat("webp").formatCode, 35);
-    EXPECT_EQ(OutputFormat("jxr").formatCode, 36);
-    const OutputFormatEntry& pcx = OutputFormat("pcx");
-    EXPECT_EQ(pcx.formatCode, 0);
-    EXPECT_TRUE(pcx.bppList.isEmpty());
-    EXPECT_TRUE(OutputFormat("JPG").description.isEmpty()); // keys are lower case
-}
-
-TEST(FormatRegistry, InputTable) {
-    EXPECT_EQ(InputFormatTable().size(), 79);
-    for (const char* alias : {"jpeg", "jpe", "jif"}) {
-        EXPECT_EQ(InputFormat(alias).canonical, "jpg");
-        EXPECT_EQ(InputFormat(alias).description, "JPEG File");
+TEST(FormatRegistry, TheOfferedOutputIsOneTheLibraryWritesAtItsListedDepths) {
+    ASSERT_FALSE(OutputExtensions().isEmpty());
+    for (const QString& ext : OutputExtensions()) {
+        SCOPED_TRACE(ext.toStdString());
+        const OutputFormatEntry& entry = OutputFormat(ext);
+        const auto format = static_cast<FREE_IMAGE_FORMAT>(entry.formatCode);
+        EXPECT_EQ(entry.extension, ext);
+        EXPECT_FALSE(entry.description.isEmpty());
+        EXPECT_TRUE(FreeImage_FIFSupportsWriting(format));
+        EXPECT_TRUE(FreeImage_IsPluginEnabled(format));
+        // The library names the same format for a file of that extension.
+        EXPECT_EQ(FreeImage_GetFIFFromFilename(qPrintable("x." + ext)), format);
+        const QStringList depths = entry.bppList.split(',', Qt::SkipEmptyParts);
+        ASSERT_FALSE(depths.isEmpty());
+        for (const QString& depth : depths) {
+            EXPECT_TRUE(IsBppAllowed(ext, depth.toInt())) << depth.toStdString();
+            EXPECT_TRUE(FreeImage_FIFSupportsExportBPP(format, depth.toInt()))
+                << depth.toStdString();
+        }
+        // The automatic depth is always one of them.
+        for (int source : {1, 8, 16, 24, 32, 48, 96})
+            EXPECT_TRUE(depths.contains(QString::number(AutoDepth(ext, source)))) << source;
     }
-    EXPECT_EQ(InputFormat("apm").canonical, "wmf");
-    EXPECT_EQ(InputFormat("apm").description, "Aldus Placeable Metafile");
-    EXPECT_EQ(InputFormat("wmz").description, "Windows Metafile Format");
-    EXPECT_EQ(InputFormat("nef").description, "Nikon Camera RAW Image");
-    EXPECT_EQ(InputFormat("dds").description, "DirectDraw Surface File");
-    EXPECT_TRUE(InputFormat("DDS").canonical.isEmpty());
-    int raw = 0;
-    for (const InputFormatEntry& e : InputFormatTable())
-        raw += e.canonical == "raw";
-    EXPECT_EQ(raw, 48);
 }
 
-TEST(FormatRegistry, AcceptedExtensionsAreOnlyDds) {
+TEST(FormatRegistry, TheAcceptedInputIsDdsInAnyLetterCase) {
     EXPECT_EQ(BuildAcceptedExtensions(), QStringList{"dds"});
+    // The dialogs name it by its description.
+    EXPECT_FALSE(InputFormat("dds").description.isEmpty());
+    // Callers lower-case first: the tables themselves are keyed in lower case.
+    EXPECT_TRUE(InputFormat("DDS").canonical.isEmpty());
+}
+
+TEST(FormatRegistry, AFormatTheTablesLackIsAnEmptyEntryThatAsksForNothing) {
+    for (const char* ext : {"pcx", "JPG", "", "zzz"}) {
+        SCOPED_TRACE(ext);
+        const OutputFormatEntry& entry = OutputFormat(QString::fromLatin1(ext));
+        EXPECT_EQ(entry.formatCode, 0);
+        EXPECT_TRUE(entry.bppList.isEmpty());
+        EXPECT_EQ(AutoDepth(QString::fromLatin1(ext), 24), 0);
+    }
+    // Aliases of a format share its canonical name (the picture chooser's
+    // filter lists them under one description).
+    for (const char* alias : {"jpeg", "jpe", "jif"})
+        EXPECT_EQ(InputFormat(QString::fromLatin1(alias)).canonical, "jpg");
 }

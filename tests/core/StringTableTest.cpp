@@ -1,5 +1,10 @@
 #include "core/StringTable.h"
 
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace tarvix;
@@ -30,20 +35,42 @@ TEST_F(StringTableTest, MissingGroupKeyOrEmptyKey) {
     EXPECT_EQ(GetText("", ""), "%NO_STRING_ERROR%");
 }
 
-TEST_F(StringTableTest, ContentOfEveryGroup) {
-    EXPECT_EQ(GetText("General", "Preparing"), "Preparing...");
-    EXPECT_EQ(GetText("Msg", "Files converted"), "Files converted: %s1% of %s2%");
-    EXPECT_EQ(GetText("Msg", "Conversion is not complete"), "Conversion stopped");
-    EXPECT_EQ(GetText("Msg", "Invalid output folder"),
-              "The following output folder is invalid or doesn't exist:\r\n%s1%\r\n\r\n"
-              "Please, correct the output path and try again!");
-    EXPECT_EQ(GetText("Dialog", "Import Input Files"), "Import Input Files From A List");
-    EXPECT_EQ(GetText("Preferences", "Medium"), "Medium");
-    EXPECT_EQ(GetText("Preferences", "Font Size"), "Font Size:");
-    EXPECT_EQ(GetText("Preferences", "Keep Aspect Ratio"), "Keep Proportions:");
-    EXPECT_EQ(GetText("Preferences", "Clean Recent Files"), "Clean Recent Files List on Exit");
-    EXPECT_EQ(GetText("Preferences", "Bspline"), "B-Spline");
-    EXPECT_EQ(GetText("Preferences", "Csv"), "CSV");
+// Every text the program's code asks for by name is in the table: a missing
+// one would show "%NO_STRING_ERROR%" to the user.
+TEST_F(StringTableTest, EveryTextTheCodeAsksForExists) {
+    // GetText("Group", "Key") in any of its spellings, and the helpers that
+    // name one group: Msg, Pref, Dlg and DialogText, Progress(group, key).
+    const struct {
+        QRegularExpression pattern;
+        const char* group; // null: the first capture is the group
+    } lookups[] = {
+        {QRegularExpression(
+             R"re(GetText\((?:QStringLiteral\()?"([^"]+)"\)?,\s*(?:QStringLiteral\()?"([^"]+)")re"),
+         nullptr},
+        {QRegularExpression(R"re(\bProgress\("([^"]+)",\s*"([^"]+)")re"), nullptr},
+        {QRegularExpression(R"re(\bMsg\("([^"]+)"\))re"), "Msg"},
+        {QRegularExpression(R"re(\bPref\("([^"]+)"\))re"), "Preferences"},
+        {QRegularExpression(R"re(\b(?:Dlg|DialogText)\("([^"]+)"\))re"), "Dialog"},
+    };
+    int found = 0;
+    QDirIterator it(QStringLiteral(TARVIX_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString text = QString::fromUtf8(tarvix::test::ReadBytes(path));
+        for (const auto& lookup : lookups)
+            for (auto m = lookup.pattern.globalMatch(text); m.hasNext();) {
+                const auto match = m.next();
+                const QString group =
+                    lookup.group ? QString::fromLatin1(lookup.group) : match.captured(1);
+                const QString key = match.captured(lookup.group ? 1 : 2);
+                ++found;
+                EXPECT_NE(GetText(group, key), "%NO_STRING_ERROR%")
+                    << path.toStdString() << ": " << group.toStdString() << "/"
+                    << key.toStdString();
+            }
+    }
+    EXPECT_GT(found, 50); // the sources were read
 }
 
 TEST(StringTableLoader, DuplicateKeysAreKeptAndTheFirstSortedWins) {

@@ -83,7 +83,8 @@ TEST_F(HostileRunTest, ListsEndAtOnceWithinBoundedMemory) {
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.err, c.err);
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own bookkeeping multiplies every allocation
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // (a sanitizer's own bookkeeping multiplies every allocation)
         EXPECT_LT(r.peakKiB, 100 * 1024) << "peak " << r.peakKiB << " KiB";
 #endif
     }

@@ -115,9 +115,8 @@ TEST(WindowedEndToEnd, ScreenshotStart) {
     const QString bin = box.Path("bin");
     QDir().mkpath(bin);
     const QString built = QFileInfo(TarvixBinary()).absolutePath();
-    for (const char* file :
-         {"tarvix", "libtarvix-engine.so", "libtarvix-image.so", "libtarvix-draw.so",
-          "libtarvix-ui.so"})
+    for (const char* file : {"tarvix", "libtarvix-engine.so", "libtarvix-image.so",
+                             "libtarvix-draw.so", "libtarvix-ui.so"})
         ASSERT_TRUE(QFile::copy(built + "/" + file, bin + "/" + file)) << file;
     r = RunProgram(bin + "/tarvix", {"-T"}, box.Path(), box.Environment());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -2,51 +2,40 @@
 #include "core/AppInfo.h"
 #include "platform/LocalTime.h"
 #include "settings/SettingsTable.h"
+#include "settings/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvix;
 
-TEST(ResetSettings, DefaultsOfEveryGroup) {
-    Settings s;
-    ResetSettings(s, false);
-    EXPECT_EQ(s.cfg, 17);
-    EXPECT_EQ(s.language, "en");
-    EXPECT_EQ(s.updateRange, 2);
-    EXPECT_EQ(s.saveWindowPosition, 1);
-    EXPECT_EQ(s.width, 510);
-    EXPECT_EQ(s.height, 260);
-    EXPECT_EQ(s.uiTheme, "handdrawn");
-    EXPECT_EQ(s.uiSize, 2);
-    EXPECT_EQ(s.inputFormat, "dds");
-    EXPECT_EQ(s.outputFormat, "jpg");
-    EXPECT_EQ(s.rawToneMapping, 2);
-    EXPECT_EQ(s.jpgQuality, 95);
-    EXPECT_EQ(s.jpgChroma, 0);
-    EXPECT_EQ(s.imageRotationBackColor, "000000");
-    EXPECT_EQ(s.imageResizeAlgorithm, 3);
-    EXPECT_FLOAT_EQ(s.imageGamma, 1.0f);
-    EXPECT_EQ(s.solidOpacity, 255);
-    EXPECT_EQ(s.text, ProductNotice());
-    EXPECT_EQ(s.fonts, "Arial,Tahoma,Verdana");
-    EXPECT_EQ(s.font, "Arial");
-    EXPECT_EQ(s.fontSize, 14);
-    EXPECT_EQ(s.fontColor, "FFFFFF");
-    EXPECT_EQ(s.fontColors, "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF");
-    EXPECT_EQ(s.backColors, s.fontColors);
-    EXPECT_EQ(s.textPosition, 8);
-    EXPECT_EQ(s.textXOffset, 10);
-    EXPECT_EQ(s.textYOffset, 10);
-    EXPECT_EQ(s.textScale, 10);
-    EXPECT_EQ(s.imagePosition, 8);
-    EXPECT_EQ(s.filenameMask, "%filename%.%ext%");
-    EXPECT_EQ(s.outFoldersHistory, 1);
-    EXPECT_EQ(s.outFoldersNumber, 5);
-    EXPECT_EQ(s.keepSubfolders, 1);
-    // The background box is nearly invisible by default, unlike the other opacities.
-    EXPECT_EQ(s.backOpacity, 1);
-    EXPECT_EQ(s.textOpacity, 255);
-    EXPECT_EQ(s.imageOpacity, 255);
+// Every default is a value the program itself accepts: inside its range, a code
+// its word list names (so the echo and the Preferences show it), a colour where
+// a colour is meant. The defaults' values stand in config.ini's designed layout
+// (SaveConfiguration.ExactLayoutOfTheDefaults).
+TEST(ResetSettings, EveryDefaultIsAValueTheProgramAccepts) {
+    for (bool commandLine : {false, true}) {
+        Settings s;
+        ResetSettings(s, commandLine);
+        for (const SettingDef& def : SettingsTable()) {
+            SCOPED_TRACE(def.key);
+            if (def.ranged) {
+                EXPECT_TRUE(IsInRange(s, def));
+            }
+            if (def.vocabulary != VocabularyKind::None && def.vocabulary != VocabularyKind::Frame &&
+                def.vocabulary != VocabularyKind::Watermark &&
+                def.vocabulary != VocabularyKind::Compression) {
+                EXPECT_FALSE(CodeToWord(def.vocabulary, GetNumber(s, def)).isEmpty());
+            }
+            if (QLatin1String(def.key).endsWith(QLatin1String("Color"))) {
+                EXPECT_TRUE(IsColorText(GetText(s, def)));
+            }
+        }
+        EXPECT_EQ(s.text, ProductNotice());
+        // The offered formats, and a mask that names a file after its texture.
+        EXPECT_EQ(s.inputFormat, InputExtensions().value(0));
+        EXPECT_EQ(s.outputFormat, OutputExtensions().value(0));
+        EXPECT_TRUE(s.filenameMask.contains("%filename%"));
+    }
 }
 
 TEST(ResetSettings, DatesAreTheLocalClock) {
