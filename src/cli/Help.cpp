@@ -9,15 +9,9 @@
 namespace tarvix {
 namespace {
 
-const SettingDef& Def(const char* group, const char* key) {
-    const SettingDef* def = FindSetting(QString::fromLatin1(group), QString::fromLatin1(key));
-    Q_ASSERT(def);
-    return *def;
-}
-
 // "-100..100": the range the run checks the setting against.
 QString Range(const char* group, const char* key) {
-    const SettingDef& def = Def(group, key);
+    const SettingDef& def = SettingOf(group, key);
     return QString::number(def.minimum) + QStringLiteral("..") + QString::number(def.maximum);
 }
 
@@ -62,7 +56,7 @@ void PrintHelp(const QString& exeName) {
         QStringLiteral("  --dds-alpha=STR           Transparency, STR = ") +
             WordList(VocabularyKind::DdsAlpha),
         QStringLiteral("  --dds-background=RRGGBB   Color under transparent pixels (default %1)")
-            .arg(QLatin1String(Def("Input", "DDS Background").defaultText)),
+            .arg(QLatin1String(SettingOf("Input", "DDS Background").defaultText)),
         QStringLiteral("  --width=NUM               Set output image width"),
         QStringLiteral("  --height=NUM              Set output image height"),
         QStringLiteral("  --filename-mask=STR       Define output filename format"),
@@ -80,7 +74,7 @@ void PrintHelp(const QString& exeName) {
             "  --no-subfolders           Put a folder's files into the output folder itself"),
         QStringLiteral(
             "  --jobs=NUM                Convert NUM files of a folder at once, NUM = 1..%1")
-            .arg(Def("Run", "Jobs").maximum),
+            .arg(SettingOf("Run", "Jobs").maximum),
         QStringLiteral("                            (default: one per processor)"),
         QStringLiteral("  --profile=FILE            Set configuration file with required settings"),
         QStringLiteral("    ...                     Refer documentation for all available options"),

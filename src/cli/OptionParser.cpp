@@ -9,6 +9,7 @@
 #include "settings/Vocabulary.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace tarvix {
 
@@ -125,6 +126,22 @@ QString UnknownOptionWarning(const ParameterList& params, qsizetype k, const QSt
                 : QStringLiteral(" (did you mean ") + nearest.toLower() + QStringLiteral("?)"));
 }
 
+// The path after "--name=": none, with the error in result, when it is not
+// UTF-8 or missing.
+std::optional<QString> PathValue(const ParameterList& params, qsizetype k, ParseResult& result) {
+    const QString value = params.OptionValue(k, true);
+    if (params.NotUtf8(k)) {
+        result.error = NotUtf8Error(value);
+        return std::nullopt;
+    }
+    if (value.isEmpty() || value.startsWith(QLatin1String("--"))) {
+        result.error = kIncorrectCount;
+        result.detail = NeedsValue(params, k, Typed(params, k));
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunState& state) {
@@ -206,39 +223,21 @@ ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunSta
             continue;
         }
 
-        if (name == QLatin1String("--FILE-LIST")) {
-            const QString value = params.OptionValue(k, true);
-            if (params.NotUtf8(k)) {
-                result.error = NotUtf8Error(value);
-                return result;
+        if (name == QLatin1String("--FILE-LIST") || name == QLatin1String("--PROFILE")) {
+            const std::optional<QString> value = PathValue(params, k, result);
+            if (!value) return result;
+            if (name == QLatin1String("--FILE-LIST")) {
+                state.cliFileList = *value;
+                state.cliInputGiven = 1;
+                continue;
             }
-            if (value.isEmpty() || (value.startsWith(QLatin1String("--")))) {
-                result.error = kIncorrectCount;
-                result.detail = NeedsValue(params, k, Typed(params, k));
-                return result;
-            }
-            state.cliFileList = value;
-            state.cliInputGiven = 1;
-            continue;
-        }
-
-        if (name == QLatin1String("--PROFILE")) {
-            const QString value = params.OptionValue(k, true);
-            if (params.NotUtf8(k)) {
-                result.error = NotUtf8Error(value);
-                return result;
-            }
-            if (value.isEmpty() || value.startsWith(QLatin1String("--"))) {
-                result.error = kIncorrectCount;
-                result.detail = NeedsValue(params, k, Typed(params, k));
-                return result;
-            }
-            if (!LoadProfile(value, settings, &result.warnings)) {
+            if (!LoadProfile(*value, settings, &result.warnings)) {
                 result.error = QStringLiteral("Invalid profile file");
-                result.detail =
-                    !QFileInfo::exists(value)    ? value + QStringLiteral(" does not exist")
-                    : !QFileInfo(value).isFile() ? value + QStringLiteral(" is not a regular file")
-                                                 : value + QStringLiteral(" cannot be read");
+                result.detail = !QFileInfo::exists(*value)
+                                    ? *value + QStringLiteral(" does not exist")
+                                : !QFileInfo(*value).isFile()
+                                    ? *value + QStringLiteral(" is not a regular file")
+                                    : *value + QStringLiteral(" cannot be read");
                 return result;
             }
             continue;

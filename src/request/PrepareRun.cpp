@@ -17,12 +17,6 @@
 namespace tarvix {
 namespace {
 
-const SettingDef& Def(const char* group, const char* key) {
-    const SettingDef* def = FindSetting(QString::fromLatin1(group), QString::fromLatin1(key));
-    Q_ASSERT(def);
-    return *def;
-}
-
 // Why a file named by the user cannot be converted; empty when it can be read.
 QString FileProblem(const QString& path) {
     if (!FileExists(path)) return path + QStringLiteral(" does not exist");
@@ -76,18 +70,18 @@ private:
     // A setting's echo, labelled and formatted as the table says.
     void Echo(const char* group, const char* key) const {
         if (!a_.echo) return;
-        const SettingDef& def = Def(group, key);
+        const SettingDef& def = SettingOf(group, key);
         a_.echo(EchoLabel(def) + EchoValue(s_, def));
     }
     // A line the table labels whose value joins several settings.
     void EchoJoined(const char* group, const char* key, const QString& value) const {
-        if (a_.echo) a_.echo(EchoLabel(Def(group, key)) + value);
+        if (a_.echo) a_.echo(EchoLabel(SettingOf(group, key)) + value);
     }
     // Echoes a ranged setting, then fails with "Invalid NAME value" and "800 is
     // outside 1..100" when it is out of its range (a NaN is never inside).
     bool Ranged(const char* group, const char* key, const char* name, bool echo = true) {
         if (echo) Echo(group, key);
-        const SettingDef& def = Def(group, key);
+        const SettingDef& def = SettingOf(group, key);
         if (IsInRange(s_, def)) return true;
         const QString value = def.type == FieldType::Real
                                   ? QString::number(double(GetReal(s_, def)), 'g', 6)

@@ -497,6 +497,12 @@ const SettingDef* FindSetting(const QString& group, const QString& key) {
     return nullptr;
 }
 
+const SettingDef& SettingOf(const char* group, const char* key) {
+    const SettingDef* def = FindSetting(QString::fromLatin1(group), QString::fromLatin1(key));
+    Q_ASSERT(def);
+    return *def;
+}
+
 const SettingDef* FindOption(QStringView upperName, bool inProfile) {
     for (const SettingDef& def : SettingsTable()) {
         if (!def.option) continue;

@@ -88,6 +88,8 @@ std::span<const SettingDef> SettingsTable();
 
 // Case-insensitive lookups; group may be empty to match the first key of that name.
 const SettingDef* FindSetting(const QString& group, const QString& key);
+// The entry the program itself names (it must exist).
+const SettingDef& SettingOf(const char* group, const char* key);
 // The entry whose command-line option (or, for a profile, profile key) is name.
 const SettingDef* FindOption(QStringView upperName, bool inProfile);
 

@@ -256,10 +256,8 @@ TEST_F(HostileRunTest, TextureOptionsAreRangeChecked) {
 // without unnamed files.
 TEST_F(HostileRunTest, AnIgnoredSignalChangesNothing) {
     std::map<QString, QString> env = box.Environment();
-    env["LD_PRELOAD"] = TARVIX_NO_TMPFILE_SHIM;
-    const ProcessResult probe = RunProgram(TarvixBinary(), {"-V"}, box.Path(), env);
-    if (probe.exitCode != 0)
-        GTEST_SKIP() << "the shim cannot be preloaded: " << probe.err.toStdString();
+    if (const QString why = Preload(env, TARVIX_NO_TMPFILE_SHIM, box.Path()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     env["TARVIX_SLOW_FSYNC"] = "1";
     for (int signal : {SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);

@@ -29,11 +29,8 @@ TEST(Temporaries, ASignalDuringASaveLeavesNothingBehind) {
     const QString input = box.Path("in.dds");
     ASSERT_TRUE(WriteBytes(input, DdsDxt1(TestPicture(64, 64))));
     std::map<QString, QString> env = box.Environment();
-    env["LD_PRELOAD"] = TARVIX_NO_TMPFILE_SHIM;
-    // A sanitizer build wants its runtime first and refuses a preloaded library.
-    const ProcessResult probe = RunProgram(TarvixBinary(), {"-V"}, box.Path(), env);
-    if (probe.exitCode != 0)
-        GTEST_SKIP() << "the shim cannot be preloaded: " << probe.err.toStdString();
+    if (const QString why = Preload(env, TARVIX_NO_TMPFILE_SHIM, box.Path()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     env["TARVIX_SLOW_FSYNC"] = "1";
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);

@@ -325,3 +325,16 @@ void PrintTo(const QStringList& texts, std::ostream* os) {
     }
     *os << '}';
 }
+
+namespace tarvix::test {
+
+QString Preload(std::map<QString, QString>& env, const QString& library, const QString& cwd) {
+    std::map<QString, QString> with = env;
+    with[QStringLiteral("LD_PRELOAD")] = library;
+    const ProcessResult probe = RunProgram(TarvixBinary(), {QStringLiteral("-V")}, cwd, with);
+    if (probe.exitCode != 0) return QStringLiteral("the library cannot be preloaded: ") + probe.err;
+    env = with;
+    return QString();
+}
+
+} // namespace tarvix::test

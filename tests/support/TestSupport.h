@@ -75,6 +75,10 @@ ProcessResult RunProgram(const QString& program, const QStringList& args, const 
                          const std::map<QString, QString>& env, int timeoutMs = 0);
 QString TarvixBinary();
 
+// Adds library to env's LD_PRELOAD when the built program starts with it; else
+// says why not (a sanitizer build wants its runtime first and refuses one).
+QString Preload(std::map<QString, QString>& env, const QString& library, const QString& cwd);
+
 // Runs body on every input kept for the fuzz target of a test folder
 // ("dds", "request", ...): its findings and its corpus (tests/FOLDER/fuzz/
 // findings, seeds and corpus). The number of inputs replayed.
