@@ -5,7 +5,8 @@
 // textures of 256² (DXT1, DXT5 and BC7 in turn) in 10 subfolders, as game folders
 // of icons and decals are; and "thumb/": a 4096² DXT5 with its full mip chain
 // beside the same picture without one, for the thumbnail mode; and "many/":
-// 300 textures of 2048² (links to one file) for runs of many jobs.
+// 300 textures of 2048² (links to one file) for runs of many jobs; and
+// "rerun/": 2,000 textures of 256² for re-runs that keep what is up to date.
 //
 //   tarvix_bench_corpus FOLDER [conformance-corpus-folder]
 
@@ -81,6 +82,20 @@ int main(int argc, char** argv) {
         const QString name = QStringLiteral("many/t%1.dds").arg(i, 3, 10, QLatin1Char('0'));
         QFile::remove(folder + "/" + name);
         if (::link(QFile::encodeName(folder + "/dxt1_2048.dds").constData(),
+                   QFile::encodeName(folder + "/" + name).constData()) != 0) {
+            std::fprintf(stderr, "cannot link %s\n", qPrintable(name));
+            return 1;
+        }
+    }
+    // 2,000 textures of 256² in 20 subfolders for re-runs: links to one file.
+    QDir().mkpath(folder + "/rerun-source");
+    write("rerun-source/t.dds", DdsDxt1(TestPicture(256, 256)));
+    for (int i = 0; i < 2000; ++i) {
+        const QString name =
+            QStringLiteral("rerun/set%1/t%2.dds").arg(i % 20).arg(i, 4, 10, QLatin1Char('0'));
+        QDir().mkpath(folder + QStringLiteral("/rerun/set%1").arg(i % 20));
+        QFile::remove(folder + "/" + name);
+        if (::link(QFile::encodeName(folder + "/rerun-source/t.dds").constData(),
                    QFile::encodeName(folder + "/" + name).constData()) != 0) {
             std::fprintf(stderr, "cannot link %s\n", qPrintable(name));
             return 1;

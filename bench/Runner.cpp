@@ -2,7 +2,7 @@
 // and prints the median wall time and peak resident memory of each whole
 // process with its ratio to the floor, and the cost per megapixel.
 //
-//   tarvix_bench_run CORPUS-FOLDER [runs] [file-filter | pack | small | thumb | many]
+//   tarvix_bench_run CORPUS-FOLDER [runs] [file-filter | pack | small | thumb | many | rerun]
 //
 // Then, when the corpus has its "pack/" folder, the whole folder converted by
 // tarvix with one job and with one per core, and by ImageMagick's mogrify; and
@@ -10,7 +10,8 @@
 // file, with the cost per file beyond its decode and encode; and with "thumb/",
 // 256-pixel thumbnails of a 4096² texture with and without mip levels against
 // converting the same file; and with "many/", 300 whole-picture conversions at
-// 2 to 256 jobs, their peak memory against two jobs'.
+// 2 to 256 jobs, their peak memory against two jobs'; and with "rerun/", a
+// re-run with --existing=newer against the first run.
 //
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
 // typical edit set, ImageMagick's convert and OpenImageIO's oiiotool (skipped
@@ -21,6 +22,7 @@
 #include "TestSupport.h"
 #include <QElapsedTimer>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -260,6 +262,40 @@ void RunManyJobsBench(const QString& folder, int runs, const std::map<QString, Q
     }
 }
 
+// A folder converted, then converted again with --existing=newer over
+// unchanged textures: the re-run touches no output and reads no texture.
+void RunRerunBench(const QString& folder, int runs, const std::map<QString, QString>& env,
+                   const QString& work) {
+    const QStringList files = TexturesBelow(folder);
+    if (files.isEmpty()) return;
+    const QString out = work + "/rerun-out";
+    std::vector<double> first, again;
+    bool untouched = true;
+    for (int round = -1; round < runs; ++round) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        const QStringList args{"-q", "-i", folder, "-o", out};
+        const Measured a = Measure(TarvixBinary(), args, work, env);
+        QMap<QString, QDateTime> times;
+        QDirIterator it(out, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString jpg = it.next();
+            times.insert(jpg, QFileInfo(jpg).lastModified());
+        }
+        const Measured b =
+            Measure(TarvixBinary(), args + QStringList{"--existing=newer"}, work, env);
+        for (auto t = times.constBegin(); t != times.constEnd(); ++t)
+            untouched = untouched && QFileInfo(t.key()).lastModified() == t.value();
+        if (round >= 0 && a.exitCode == 0 && b.exitCode == 0)
+            first.push_back(a.ms), again.push_back(b.ms);
+    }
+    const double f = Median(first), g = Median(again);
+    std::printf("\n%lld textures of 256², converted, then again with --existing=newer\n"
+                "  first run %.0f ms, re-run %.0f ms (%.3fx); outputs touched by the re-run: %s\n",
+                static_cast<long long>(files.size()), f, g, f > 0 ? g / f : 0.0,
+                untouched ? "none" : "SOME");
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s CORPUS-FOLDER [runs] [file-filter]\n", argv[0]);
@@ -400,5 +436,6 @@ int main(int argc, char** argv) {
         RunSmallFolderBench(corpus + "/small", std::min(runs, 5), env, work.path(), benchFolder);
     if (wanted("thumb")) RunThumbnailBench(corpus + "/thumb", runs, env, work.path());
     if (wanted("many")) RunManyJobsBench(corpus + "/many", std::min(runs, 3), env, work.path());
+    if (wanted("rerun")) RunRerunBench(corpus + "/rerun", std::min(runs, 5), env, work.path());
     return 0;
 }

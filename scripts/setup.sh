@@ -9,7 +9,7 @@ PACKAGES="build-essential cmake pkg-config git ca-certificates \
   libfreeimage-dev libarchive-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev \
   libgtest-dev googletest \
   fontconfig fonts-liberation2 fonts-dejavu-core \
-  desktop-file-utils appstream groff-base"
+  desktop-file-utils appstream groff-base parallel"
 if [ "${1:-}" = checks ]; then
   PACKAGES="$PACKAGES clang-format clang libclang-rt-14-dev"
 fi

@@ -12,6 +12,7 @@
 #include "platform/InstanceSignal.h"
 #include "platform/Paths.h"
 #include "platform/Plugins.h"
+#include "platform/Terminal.h"
 #include "request/ConversionRequest.h"
 #include "request/InputSelection.h"
 
@@ -163,6 +164,9 @@ int HandleCommandLine(const ParameterList& params, const char* argv0, Settings& 
     }
     if (!state.cliInputGiven) return -1;
 
+    // The picture itself goes to standard output: every line to standard
+    // error, the banner too.
+    if (state.outputFolder == QLatin1String("-")) SendTranscriptToError();
     if (!parsed.quiet) PrintBanner();
     // Standard error carries the program's own "Error: " and "Warning: " lines
     // only: the libraries' chatter (a damaged PNG, a font fallback) is dropped.
@@ -196,9 +200,26 @@ int RunApplication(int argc, char** argv, WindowedEntry windowed) {
     if (first == QLatin1String("--INFO")) return RunInfo(params);
     const QString openWith = OpenWithFile(params);
     const bool needsLock = !IsHelpRequest(first) && !IsVersionRequest(first);
+    // A scheduler's or parallel's runs on one machine take turns: "--wait",
+    // anywhere on a command line that converts, waits for the running
+    // instance. A window never waits.
+    bool wait = false, converts = false;
+    for (qsizetype k = 0; k < params.Count(); ++k) {
+        const QString name = params.OptionName(k);
+        wait = wait || name == QLatin1String("--WAIT");
+        converts = converts || name == QLatin1String("-I") || name == QLatin1String("--INPUT") ||
+                   name == QLatin1String("--FILE-LIST");
+    }
     static InstanceLock lock;
+    const auto sayWaiting = [] {
+        if (ErrorIsTerminal())
+            WriteStream(true, QStringLiteral("Waiting for the running instance of %1 to end...\n")
+                                  .arg(ProductName())
+                                  .toUtf8());
+    };
     const InstanceLock::Result locked =
-        needsLock ? lock.Acquire(InstanceLock::DefaultPath()) : InstanceLock::Result::Acquired;
+        needsLock ? lock.Acquire(InstanceLock::DefaultPath(), wait && converts, sayWaiting)
+                  : InstanceLock::Result::Acquired;
     if (locked == InstanceLock::Result::NotOurs)
         PrintLine(QStringLiteral("Warning: the lock file ") + InstanceLock::DefaultPath() +
                   QStringLiteral(" belongs to another user; running without the single-instance "

@@ -40,9 +40,12 @@ void PrintHelp(const QString& exeName) {
         QStringLiteral("  -h, -?, --help            Display this help and exit"),
         QStringLiteral(
             "  -i FILE, --input=FILE     Set input file (or folder: every texture below it)"),
+        QStringLiteral("                            (several files or folders; - reads stdin)"),
         QStringLiteral("  --file-list=FILE          Convert the files listed in FILE, one a line "
                        "(- reads stdin)"),
+        QStringLiteral("  --base=DIR                Keep the listed files' folders below DIR"),
         QStringLiteral("  -o PATH, --output=PATH    Set output folder"),
+        QStringLiteral("                            (- writes the one JPEG to stdout)"),
         QStringLiteral("  -c STR, --conversion=STR  Set output extension, STR = (jpg | bmp | ...)"),
         QStringLiteral(" "),
         QStringLiteral("Advanced options:"),
@@ -73,9 +76,14 @@ void PrintHelp(const QString& exeName) {
         QStringLiteral(
             "  --no-subfolders           Put a folder's files into the output folder itself"),
         QStringLiteral(
-            "  --jobs=NUM                Convert NUM files of a folder at once, NUM = 1..%1")
-            .arg(SettingOf("Run", "Jobs").maximum),
+            "  --jobs=NUM                Convert NUM files of a folder at once, NUM = ") +
+            Range("Run", "Jobs"),
         QStringLiteral("                            (default: one per processor)"),
+        QStringLiteral("  --existing=STR            An output that exists already, STR = ") +
+            WordList(VocabularyKind::ExistingOutput),
+        QStringLiteral(
+            "  --report=FILE             Write a JSON line per input to FILE (- is stdout)"),
+        QStringLiteral("  --wait                    Wait for a running instance instead of ending"),
         QStringLiteral("  --profile=FILE            Set configuration file with required settings"),
         QStringLiteral("    ...                     Refer documentation for all available options"),
         QStringLiteral(" "),

@@ -10,32 +10,95 @@ QList<OptionEntry> OptionCatalog() {
     QStringList formats;
     for (const QString& ext : OutputExtensions())
         if (!ext.isEmpty()) formats << ext;
+    using V = OptionValue;
     QList<OptionEntry> all = {
-        {"--input", "-i", OptionValue::Texture, {}},
-        {"--output", "-o", OptionValue::Folder, {}},
-        {"--conversion", "-c", OptionValue::Words, formats},
-        {"--file-list", "", OptionValue::File, {}},
-        {"--profile", "", OptionValue::File, {}},
-        {"--debug", "-d", OptionValue::None, {}},
-        {"--quiet", "-q", OptionValue::None, {}},
-        {"--pause", "-p", OptionValue::None, {}},
-        {"--help", "-h", OptionValue::None, {}},
-        {"--version", "-v", OptionValue::None, {}},
-        {"--info", "", OptionValue::None, {}},
-        {"--thumbnail", "", OptionValue::None, {}},
+        {"--input",
+         "-i",
+         V::Texture,
+         {},
+         "Textures and folders to convert; - reads one from stdin"},
+        {"--output",
+         "-o",
+         V::Folder,
+         {},
+         "Folder to write into; - writes the one JPEG to stdout",
+         "",
+         "the input's folder"},
+        {"--conversion", "-c", V::Words, formats, "Output format", "", formats.value(0)},
+        {"--file-list", "", V::File, {}, "File of paths to convert, one a line; - reads stdin"},
+        {"--base",
+         "",
+         V::Folder,
+         {},
+         "Folder below which a list's paths keep their folders",
+         "",
+         "the folder the list's absolute paths share"},
+        {"--profile", "", V::File, {}, "File of further options (group [CLI])"},
+        {"--report", "", V::File, {}, "Where a JSON line per input goes; - is stdout"},
+        {"--wait", "", V::None, {}, "Wait for a running instance instead of ending with status 3"},
+        {"--debug", "-d", V::None, {}, "Print every setting that shapes the conversion"},
+        {"--quiet", "-q", V::None, {}, "Print errors only"},
+        {"--pause", "-p", V::None, {}, "Wait for a key at the end"},
+        {"--help", "-h", V::None, {}, "Print the help"},
+        {"--version", "-v", V::None, {}, "Print the version"},
+        {"--info",
+         "",
+         V::Texture,
+         {},
+         "Describe textures and folders (FILE...), convert nothing",
+         "",
+         "",
+         true},
+        {"--thumbnail",
+         "",
+         V::None,
+         {},
+         "SIZE INPUT OUTPUT: a PNG thumbnail for file managers",
+         "1..1024",
+         "",
+         true},
     };
     for (const SettingDef& def : SettingsTable()) {
         if (!def.option) continue;
-        OptionEntry entry{
-            QString::fromLatin1(def.option).toLower(), QString(), OptionValue::None, {}};
+        // Options of formats the program does not offer are read, and do
+        // nothing: they are offered nowhere.
+        if (def.formatExt) {
+            const bool input = QLatin1String(def.group) == QLatin1String("Input");
+            if (!(input ? InputExtensions() : OutputExtensions())
+                     .contains(QLatin1String(def.formatExt)))
+                continue;
+        }
+        OptionEntry entry{QString::fromLatin1(def.option).toLower(),
+                          QString(),
+                          V::None,
+                          {},
+                          QString::fromLatin1(def.key)};
         if (def.optionKind == OptionKind::Value) {
             if (def.vocabulary != VocabularyKind::None) {
-                entry.value = OptionValue::Words;
+                entry.value = V::Words;
                 for (const QString& word : Words(def.vocabulary))
                     entry.words << word.toLower();
+                entry.defaultValue = CodeToWord(def.vocabulary, def.defaultNumber).toLower();
+            } else if (def.option == QLatin1String("--WM-IMAGE")) {
+                entry.value = V::Picture;
+            } else if (def.type == FieldType::Text) {
+                entry.value = V::Text;
+                if (def.defaultKind == DefaultKind::Fixed && *def.defaultText)
+                    entry.defaultValue = QString::fromUtf8(def.defaultText);
             } else {
-                entry.value = def.type == FieldType::Text ? OptionValue::Text : OptionValue::Number;
+                entry.value = V::Number;
+                if (def.ranged)
+                    entry.range = QString::number(def.minimum) + QStringLiteral("..") +
+                                  QString::number(def.maximum);
+                entry.defaultValue =
+                    def.defaultKind == DefaultKind::Processors ? QStringLiteral("one per processor")
+                    : def.defaultKind == DefaultKind::Now ? QStringLiteral("the time of the run")
+                    : def.type == FieldType::Real         ? QString::number(double(def.defaultReal))
+                                                          : QString::number(def.defaultNumber);
             }
+        } else {
+            entry.description += def.optionKind == OptionKind::ClearFlag ? QStringLiteral(": off")
+                                                                         : QStringLiteral(": on");
         }
         all << entry;
     }
@@ -64,6 +127,8 @@ constexpr ValueForms kValueForms[] = {
     {OptionValue::Folder, "=FOLDER", "folder", ":folder:_files -/",
      " -x -a '(__fish_complete_directories)'"},
     {OptionValue::File, "=FILE", "file", ":file:_files", " -r -F"},
+    {OptionValue::Picture, "=PICTURE", "picture",
+     ":picture:_files -g \"*.(#i)(png|jpg|jpeg|bmp)(-.)\"", " -r -F"},
 };
 
 const ValueForms& FormsOf(OptionValue value) {
@@ -79,9 +144,10 @@ QString Filled(const char* form, const OptionEntry& o, QChar separator) {
 }
 
 QString Bash(const QList<OptionEntry>& options) {
-    QStringList names, words, textures, folders, files;
+    QStringList names, words, textures, folders, files, pictures;
     for (const OptionEntry& o : options) {
-        names << (o.value == OptionValue::None ? o.longName : o.longName + QLatin1Char('='));
+        names << (o.value == OptionValue::None || o.spaced ? o.longName
+                                                           : o.longName + QLatin1Char('='));
         if (!o.shortName.isEmpty()) names << o.shortName;
         QStringList forms{o.longName};
         if (!o.shortName.isEmpty()) forms << o.shortName;
@@ -96,6 +162,8 @@ QString Bash(const QList<OptionEntry>& options) {
                 folders << form;
             else if (kind == QLatin1String("file"))
                 files << form;
+            else if (kind == QLatin1String("picture"))
+                pictures << form;
         }
     }
     QString script =
@@ -105,6 +173,14 @@ _tarvix_textures() {
     while IFS= read -r f; do
         if [[ -d $f ]]; then COMPREPLY+=("$f/")
         elif [[ ${f,,} == *.dds ]]; then COMPREPLY+=("$f"); fi
+    done < <(compgen -f -- "$1")
+}
+_tarvix_pictures() {
+    local f
+    while IFS= read -r f; do
+        if [[ -d $f ]]; then COMPREPLY+=("$2$f/")
+        elif [[ ${f,,} == *.png || ${f,,} == *.jpg || ${f,,} == *.jpeg || ${f,,} == *.bmp ]]; then
+            COMPREPLY+=("$2$f"); fi
     done < <(compgen -f -- "$1")
 }
 _tarvix() {
@@ -122,6 +198,7 @@ _tarvix() {
         @TEXTURES@) kind=texture ;;
         @FOLDERS@) kind=folder ;;
         @FILES@) kind=file ;;
+        @PICTURES@) kind=picture ;;
     esac
     if [[ $cur != -* || -n $prefix || $cur == "=" || $prev == "=" ]]; then
         if [[ -n $choices ]]; then
@@ -129,6 +206,7 @@ _tarvix() {
         elif [[ $kind == texture ]]; then _tarvix_textures "$value"; compopt -o nospace 2>/dev/null; return
         elif [[ $kind == folder ]]; then COMPREPLY=($(compgen -d -- "$value")); return
         elif [[ $kind == file ]]; then COMPREPLY=($(compgen -f -- "$value")); return
+        elif [[ $kind == picture ]]; then _tarvix_pictures "$value" "$prefix"; compopt -o nospace 2>/dev/null; return
         fi
     fi
     if [[ $cur == -* ]]; then
@@ -145,6 +223,7 @@ complete -F _tarvix tarvix
     script.replace(QLatin1String("@TEXTURES@"), alternatives(textures));
     script.replace(QLatin1String("@FOLDERS@"), alternatives(folders));
     script.replace(QLatin1String("@FILES@"), alternatives(files));
+    script.replace(QLatin1String("@PICTURES@"), alternatives(pictures));
     script.replace(QLatin1String("@NAMES@"), names.join(QLatin1Char(' ')));
     return script;
 }
@@ -153,7 +232,8 @@ QString Zsh(const QList<OptionEntry>& options) {
     QStringList specs;
     for (const OptionEntry& o : options) {
         const QString action = Filled(FormsOf(o.value).zsh, o, QLatin1Char(' '));
-        const QString equals = o.value == OptionValue::None ? QString() : QStringLiteral("=-");
+        const QString equals =
+            o.value == OptionValue::None || o.spaced ? QString() : QStringLiteral("=-");
         specs << QStringLiteral("  '%1%2%3'").arg(o.longName, equals, action);
         if (!o.shortName.isEmpty()) specs << QStringLiteral("  '%1%2'").arg(o.shortName, action);
     }
@@ -193,7 +273,14 @@ QString OptionListText() {
         const QString name = option.shortName.isEmpty()
                                  ? option.longName
                                  : option.shortName + QStringLiteral(", ") + option.longName;
-        text += QStringLiteral("  ") + name + Filled(FormsOf(option.value).listed, option, '|') +
+        QString listed = Filled(FormsOf(option.value).listed, option, '|');
+        if (option.spaced && !listed.isEmpty()) listed[0] = QLatin1Char(' ');
+        QStringList about{option.description};
+        if (!option.range.isEmpty()) about << option.range;
+        if (!option.defaultValue.isEmpty())
+            about << QStringLiteral("default ") + option.defaultValue;
+        const QString left = QStringLiteral("  ") + name + listed;
+        text += left.leftJustified(40) + QLatin1Char(' ') + about.join(QStringLiteral("; ")) +
                 QLatin1Char('\n');
     }
     return text;

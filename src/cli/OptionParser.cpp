@@ -2,6 +2,7 @@
 
 #include "cli/OptionCatalog.h"
 #include "core/AppInfo.h"
+#include "platform/Paths.h"
 #include "settings/Config.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsTable.h"
@@ -151,8 +152,8 @@ ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunSta
         if (name.isEmpty()) {
             if (!TrimSpaces(params.At(k)).isEmpty())
                 result.warnings << QStringLiteral("Warning: parameter ") + params.At(k) +
-                                       QStringLiteral(" ignored (it is no option; a run converts "
-                                                      "the one file given with -i)");
+                                       QStringLiteral(" ignored (it is no option; the files and "
+                                                      "folders to convert follow -i)");
             continue;
         }
 
@@ -167,17 +168,26 @@ ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunSta
                 result.error = NotUtf8Error(value);
                 return result;
             }
-            if (value.isEmpty() || value.startsWith(QLatin1Char('-'))) {
+            // "-" alone is standard input, or standard output.
+            const bool stream = isPath && value == QLatin1String("-");
+            if (value.isEmpty() || (value.startsWith(QLatin1Char('-')) && !stream)) {
                 result.error = kIncorrectCount;
                 result.detail = NeedsValue(params, at, TrimSpaces(params.At(at)).toString());
                 return result;
             }
-            if (Is(name, "-I", "--INPUT"))
-                state.cliInputPath = value;
-            else if (Is(name, "-O", "--OUTPUT"))
+            if (Is(name, "-I", "--INPUT")) {
+                // The files and folders named after the value, as a shell
+                // expands "textures/*.dds", are inputs of the same run.
+                state.cliInputs = QStringList{value};
+                while (!stream && params.OptionName(k + 1).isEmpty() && k + 1 < params.Count() &&
+                       !params.NotUtf8(k + 1) &&
+                       FileExists(FromCurrentFolder(params.OptionValue(k + 1, true))))
+                    state.cliInputs << params.OptionValue(++k, true);
+            } else if (Is(name, "-O", "--OUTPUT")) {
                 state.outputFolder = value;
-            else
+            } else {
                 state.conversionType = value;
+            }
             continue;
         }
 
@@ -209,6 +219,12 @@ ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunSta
                 }
             }
             const QString problem = ValueProblem(*def, value);
+            // A ranged value that did not convert: its range error names
+            // what was typed, not the number it was read as.
+            if (def->ranged && !problem.isEmpty())
+                state.typedValues.insert(QLatin1String(def->key), TrimSpaces(value).toString());
+            else if (def->ranged)
+                state.typedValues.remove(QLatin1String(def->key));
             if (!problem.isEmpty())
                 result.warnings << QStringLiteral("Warning: ") + Typed(params, k) +
                                        QStringLiteral(": ") + problem;
@@ -223,12 +239,20 @@ ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunSta
             continue;
         }
 
-        if (name == QLatin1String("--FILE-LIST") || name == QLatin1String("--PROFILE")) {
+        if (Is(name, "--FILE-LIST", "--PROFILE") || Is(name, "--BASE", "--REPORT")) {
             const std::optional<QString> value = PathValue(params, k, result);
             if (!value) return result;
             if (name == QLatin1String("--FILE-LIST")) {
                 state.cliFileList = *value;
                 state.cliInputGiven = 1;
+                continue;
+            }
+            if (name == QLatin1String("--BASE")) {
+                state.cliBase = *value;
+                continue;
+            }
+            if (name == QLatin1String("--REPORT")) {
+                state.cliReport = *value;
                 continue;
             }
             if (!LoadProfile(*value, settings, &result.warnings)) {
@@ -245,6 +269,8 @@ ParseResult ParseOptions(const ParameterList& params, Settings& settings, RunSta
 
         if (Is(name, "-D", "--DEBUG"))
             state.runMode = RunMode::Debug;
+        else if (Is(name, "--WAIT"))
+            ; // taken before the lock (app/Startup.cpp)
         else if (Is(name, "-Q", "--QUIET"))
             result.quiet = true;
         else if (Is(name, "-P", "--PAUSE"))

@@ -14,6 +14,9 @@ namespace tarvix {
 
 struct InputEntry {
     QString subfolder; // relative to the folder the run was given
+    // What the run calls the input when not its path ("stdin" for a texture
+    // read from standard input); empty: the path.
+    QString shownAs = QString();
 };
 
 // How the process was started: normally, for window screenshots ("-T"), or with
@@ -23,14 +26,21 @@ enum class RunMode { Normal, Screenshot, Debug };
 struct RunState {
     QString programFolder;    // ends with "/"
     QString currentInputFile; // the file (or folder) the front end was given
-    QString cliInputPath;     // set by "-i"
+    // Set by "-i" and the files and folders named after its value; "-" is
+    // standard input.
+    QStringList cliInputs;
     QString cliFileList;      // set by "--file-list": a file of paths, "-" standard input
-    QString outputFolder;     // ends with "/" once a run has resolved it
+    QString cliBase;          // set by "--base": the folder a list's paths keep theirs below
+    QString cliReport;        // set by "--report": where the per-file report goes, "-" stdout
+    QString outputFolder;     // ends with "/" once a run has resolved it; "-" stdout
     int32_t randomNumber = 1; // 1..99999: "%rnd%" of the run's first converted file
     int32_t counter = 1;      // "%n%" of the run's first converted file
     QString inputExtension;
     QString conversionType; // the output extension
     uint8_t cliInputGiven = 0;
+    // What was typed for each ranged option whose value did not convert, by
+    // the setting's key, so that its range error names what the user typed.
+    QMap<QString, QString> typedValues;
     RunMode runMode = RunMode::Normal;
 
     // The input paths of the next run, each with its subfolder, and the

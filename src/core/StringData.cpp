@@ -75,6 +75,7 @@ const char16_t kStringTableData[] =
     u"Conversion is not complete" Z u"Conversion stopped" Z
     u"Progress" Z u"(%s1%/%s2%)" Z
     u"Files converted" Z u"Files converted: %s1% of %s2%" Z
+    u"Files skipped" Z u", skipped: %s1%" Z
     u"Files failed" Z u"Not converted: %s1% (see Details)" Z
     u"New Update" Z u"New Update" Z
     u"New Update Text" Z u"A new version of Orvella DDS to JPG is available! Are you ready to download it right now?" Z
@@ -284,6 +285,10 @@ const char16_t kStringTableData[] =
     u"File Timestamp" Z u"File Timestamp:" Z
     u"Custom Timestamp" Z u"Custom Timestamp:" Z
     u"Keep Subfolders" Z u"Keep Subfolders:" Z
+    u"Existing Output" Z u"Existing Output:" Z
+    u"Replace Existing" Z u"Replace" Z
+    u"Keep Existing" Z u"Keep (skip the texture)" Z
+    u"Replace Older" Z u"Replace when older than the texture" Z
     u"Title" Z u"Preferences..." Z
     u"Save window position" Z u"Save Window's Coords:" Z
     u"UI Theme" Z u"Theme:" Z

@@ -6,12 +6,14 @@
 #include "engine/RunOrder.h"
 #include "platform/FileTimes.h"
 #include "platform/LocalTime.h"
+#include "platform/Paths.h"
 #include "platform/Plugins.h"
 #include "request/Naming.h"
 #include "settings/Vocabulary.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -35,8 +37,12 @@ void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
     const Settings& settings = request.settings;
     std::vector<std::pair<QString, InputEntry>> entries;
     entries.reserve(size_t(request.inputs.size()));
-    for (auto it = request.inputs.constBegin(); it != request.inputs.constEnd(); ++it)
-        entries.emplace_back(it.key(), it.value());
+    if (!request.inputOrder.isEmpty())
+        for (const QString& input : request.inputOrder)
+            entries.emplace_back(input, request.inputs.value(input));
+    else
+        for (auto it = request.inputs.constBegin(); it != request.inputs.constEnd(); ++it)
+            entries.emplace_back(it.key(), it.value());
     const int jobs = ResolveJobs(settings, qsizetype(entries.size()));
     SweepStaleTemporaries(request.outputFolder);
     RunOrder order(entries.size(), request.firstCounter, request.firstRandom,
@@ -47,8 +53,12 @@ void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
     std::atomic<size_t> next{0};
     std::atomic<int32_t> converted{0};
 
+    std::atomic<int32_t> skipped{0};
     auto job = [&](bool first) {
         FileJob file;
+        // A run that writes its one picture to standard output keeps it here.
+        QByteArray encoded;
+        if (request.toStandardOutput) file.memory = &encoded;
         file.order = &order;
         file.betweenSteps = [&progress] { progress.WaitWhilePaused(); };
         file.decodeAside = jobs == 1;
@@ -71,15 +81,38 @@ void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
             }
             file.input = entries[i].first;
             file.subfolder = entries[i].second.subfolder;
+            file.shownAs = entries[i].second.shownAs;
             file.index = i;
-            if (observer) observer->FileStarted(file.input);
+            const QString& shown = file.shownAs.isEmpty() ? file.input : file.shownAs;
+            if (observer) observer->FileStarted(shown);
+            const auto started = std::chrono::steady_clock::now();
             const FileResult result = ConvertFile(request, file);
-            if (observer)
-                observer->FileFinished(file.input, result.output, result.converted, result.failure);
-            if (result.converted) {
+            if (result.converted && !file.memory)
                 ApplyFileTimestamp(file.input, result.output, settings);
-                ++converted;
+            if (result.converted) ++converted;
+            if (result.skipped) ++skipped;
+            if (observer) {
+                FileReport report;
+                report.index = i;
+                report.input = shown;
+                report.output = result.output;
+                report.status = result.converted ? FileReport::Status::Converted
+                                : result.skipped ? FileReport::Status::Skipped
+                                                 : FileReport::Status::Failed;
+                report.reason = result.failure;
+                report.width = result.width;
+                report.height = result.height;
+                report.bytes = result.converted
+                                   ? (file.memory ? encoded.size()
+                                                  : std::max<qint64>(0, FileSize(result.output)))
+                                   : 0;
+                report.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - started)
+                                          .count();
+                report.encoded = file.memory && result.converted ? &encoded : nullptr;
+                observer->FileFinished(report);
             }
+            // A skipped file takes no number, as a failed one.
             order.Settle(i, result.converted);
             budget.Wake(); // a later file may now be the earliest one waiting
         }
@@ -97,6 +130,7 @@ void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
         t.join();
     std::lock_guard guard(progress.lock);
     progress.converted = converted;
+    progress.skipped = skipped;
 }
 
 } // namespace tarvix

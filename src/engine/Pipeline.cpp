@@ -4,6 +4,7 @@
 #include "engine/ImageFile.h"
 #include "engine/PictureBudget.h"
 #include "engine/RunOrder.h"
+#include "engine/StandardInput.h"
 #include "engine/StreamJpeg.h"
 #include "platform/Paths.h"
 #include "platform/Plugins.h"
@@ -12,13 +13,14 @@
 
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tarvix {
 
 NameFacts NameFactsFor(const ConversionRequest& request, const FileJob& job,
                        const FileResult& result) {
     NameFacts facts;
-    facts.input = job.input;
+    facts.input = job.shownAs.isEmpty() ? job.input : job.shownAs;
     facts.extension = request.conversionType;
     facts.bpp = result.outputBpp;
     facts.width = result.width;
@@ -35,13 +37,18 @@ NameFacts NameFactsFor(const ConversionRequest& request, const FileJob& job,
 }
 
 bool PrepareOutput(const ConversionRequest& request, const FileJob& job, const NameFacts& facts,
-                   FileResult& result) {
+                   FileResult& result, NameStep step) {
     const Settings& settings = request.settings;
     // Expanded once: the clock placeholders would give the check and the save
     // names a second apart.
     const QString name = OutputFileName(facts, settings);
     const QString folder = OutputFolderOf(request.outputFolder, job.subfolder, settings);
-    result.output = folder + name;
+    const QString output = folder + name;
+    QString kept;
+    if (step == NameStep::TakeOnlyToKeep &&
+        (job.memory || !KeepsExisting(settings, job.input, output, &kept)))
+        return false;
+    result.output = output;
     // The mask comes from the user, a profile or config.ini: its name must stay
     // in the output folder, and the picture must never replace its own texture.
     const QString unsafe = UnsafeOutputName(name);
@@ -58,13 +65,38 @@ bool PrepareOutput(const ConversionRequest& request, const FileJob& job, const N
             QStringLiteral("the output would replace the input file: ") + result.output;
         return false;
     }
-    if (!job.memory && !OutputMayReplace(result.output, &result.failure)) return false;
     if (job.order && !job.order->Claim(job.index, result.output)) {
         result.failure = QStringLiteral("another file of this run is saved as ") + result.output;
         return false;
     }
     if (job.memory) return true;
+    // The name is this file's now: an output kept as it stands ends it here.
+    if (KeepsExisting(settings, job.input, result.output, &result.failure)) {
+        result.skipped = true;
+        return false;
+    }
+    if (!OutputMayReplace(result.output, &result.failure)) return false;
     return MakeOutputFolder(request, job, folder, result);
+}
+
+bool KeepsExisting(const Settings& settings, const QString& input, const QString& output,
+                   QString* reason) {
+    if (settings.existingOutput == kExistingReplace) return false;
+    struct stat kept {};
+    if (::stat(NativePath(output).constData(), &kept) != 0) return false; // nothing there
+    if (settings.existingOutput == kExistingSkip) {
+        *reason = QStringLiteral("the output exists and is kept (--existing=skip)");
+        return true;
+    }
+    struct stat texture {};
+    if (::stat(NativePath(input).constData(), &texture) != 0) return false;
+    const auto newer = [](const timespec& a, const timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    if (newer(texture.st_mtim, kept.st_mtim)) return false;
+    *reason = QStringLiteral("the output is not older than the texture and is kept "
+                             "(--existing=newer)");
+    return true;
 }
 
 bool MakeOutputFolder(const ConversionRequest& request, const FileJob& job, const QString& folder,
@@ -102,8 +134,37 @@ uint64_t WholePictureBytes(const ConversionRequest& request, const QString& inpu
     return uint64_t(info->CanvasWidth()) * info->CanvasHeight() * 4 * 2;
 }
 
+namespace {
+
+// An output kept as it stands, found before anything is decoded: when the
+// name needs nothing of the picture and no earlier file's number, a re-run
+// over unchanged textures reads none of them.
+bool KeptBeforeDecoding(const ConversionRequest& request, const FileJob& job, FileResult& result) {
+    const Settings& s = request.settings;
+    if (s.existingOutput == kExistingReplace || NameNeedsPicture(s) ||
+        (job.order && job.order->Numbered()))
+        return false;
+    PrepareOutput(request, job, NameFactsFor(request, job, result), result,
+                  NameStep::TakeOnlyToKeep);
+    return result.skipped || !result.failure.isEmpty();
+}
+
+} // namespace
+
 FileResult ConvertFile(const ConversionRequest& request, const FileJob& job) {
+    if (job.input == QLatin1String("-")) {
+        // A texture piped in is read into memory first, then converted as a
+        // file; "stdin" names it.
+        StandardInputTexture texture;
+        FileResult failed;
+        if (!texture.Read(&failed.failure)) return failed;
+        FileJob piped = job;
+        piped.input = texture.Path();
+        if (piped.shownAs.isEmpty()) piped.shownAs = QStringLiteral("stdin");
+        return ConvertFile(request, piped);
+    }
     FileResult result;
+    if (KeptBeforeDecoding(request, job, result)) return result;
     bool done = false;
     if (CanStreamToJpeg(request))
         done = StreamToJpeg(request, job, result) != StreamResult::NotStreamable;

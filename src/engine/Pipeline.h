@@ -19,6 +19,9 @@ class RunOrder;
 // One file of a run, as the worker hands it to the pipeline.
 struct FileJob {
     QString input;
+    // What the run calls the input, for its name and messages, when not its
+    // path ("stdin" for standard input); empty: the path.
+    QString shownAs;
     QString subfolder; // below the run's folder ("a/b/", empty at the top)
     // The file's place in the run's list order, or none for a file converted
     // on its own (it takes the request's first counter and random number).
@@ -49,6 +52,9 @@ struct FileResult {
     int32_t outputBpp = 0;
     int32_t width = 0, height = 0; // of the picture written
     bool streamed = false;         // decoded and encoded strip by strip
+    // The output exists and is kept ("Existing Output"): not converted, and
+    // no failure either; output names it, failure says why it was kept.
+    bool skipped = false;
 };
 
 // About what a whole-picture conversion of input holds at its peak, for the
@@ -67,10 +73,19 @@ NameFacts NameFactsFor(const ConversionRequest& request, const FileJob& job,
 
 // Makes the output name of the file whose picture is ready and checks that it
 // may be written (inside the output folder, not the input itself, not taken by
-// another file of the run), creating its subfolder. On success result.output
-// holds the path, otherwise result.failure says why.
+// another file of the run, not an output to keep), creating its subfolder. On
+// success result.output holds the path, otherwise result.failure says why (and
+// result.skipped is set for an output kept as it stands).
+enum class NameStep {
+    Take,           // as above
+    TakeOnlyToKeep, // nothing at all unless the output is one to keep
+};
 bool PrepareOutput(const ConversionRequest& request, const FileJob& job, const NameFacts& facts,
-                   FileResult& result);
+                   FileResult& result, NameStep step = NameStep::Take);
+// Whether the output that stands at output is kept ("Existing Output": skip,
+// or newer when it is not older than the texture); why, in reason.
+bool KeepsExisting(const Settings& settings, const QString& input, const QString& output,
+                   QString* reason);
 // Makes the job's subfolder below the output folder where "Keep Subfolders"
 // asks for one; false with the reason in result otherwise.
 bool MakeOutputFolder(const ConversionRequest& request, const FileJob& job, const QString& folder,

@@ -44,16 +44,23 @@ void EraseStatusLocked() {
     gStatusShown = false;
 }
 
+// Whether standard output carries something else than the transcript.
+std::atomic<bool> gTranscriptToError{false};
+
+} // namespace
+
 // Ctrl-C, a closed terminal or a kill leaves the terminal without the line:
 // the shell's prompt would follow it otherwise.
-void EraseStatusOnSignal() {
+void EraseStatusLineFromSignal() {
     if (gStatusShown.exchange(false)) {
         static const char erase[] = "\r\x1b[K";
         (void)!::write(STDERR_FILENO, erase, sizeof erase - 1);
     }
 }
 
-} // namespace
+void SendTranscriptToError() {
+    gTranscriptToError = true;
+}
 
 bool ErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
@@ -66,7 +73,7 @@ int ErrorColumns() {
 }
 
 void ShowStatusLine(const QString& text) {
-    RunOnTerminationSignals(EraseStatusOnSignal);
+    RunOnTerminationSignals(EraseStatusLineFromSignal);
     std::lock_guard guard(gStatusLock);
     // Shown before it is written: a signal that comes as the line goes out
     // still finds a line to erase.
@@ -84,8 +91,8 @@ void PrintLine(const QString& text) {
     // can neither split a message nor pass for another one.
     QByteArray bytes = EscapeControls(text).toUtf8();
     bytes += '\n';
-    const bool toError =
-        text.startsWith(QLatin1String("Error: ")) || text.startsWith(QLatin1String("Warning: "));
+    const bool toError = gTranscriptToError || text.startsWith(QLatin1String("Error: ")) ||
+                         text.startsWith(QLatin1String("Warning: "));
     std::lock_guard guard(gStatusLock);
     EraseStatusLocked();
     WriteStream(toError, bytes);

@@ -24,5 +24,12 @@ bool ErrorIsTerminal();
 int ErrorColumns();
 void ShowStatusLine(const QString& text);
 void ClearStatusLine();
+// For a signal handler: erases the status line if it is shown (async-signal
+// safe).
+void EraseStatusLineFromSignal();
+
+// Sends every line to standard error, when standard output carries the
+// picture itself ("-o -").
+void SendTranscriptToError();
 
 } // namespace tarvix

@@ -21,7 +21,8 @@ QString InstanceLock::DefaultPath() {
     return RuntimeFolder() + QLatin1Char('/') + AppTitle() + QStringLiteral(".lock");
 }
 
-InstanceLock::Result InstanceLock::Acquire(const QString& path) {
+InstanceLock::Result InstanceLock::Acquire(const QString& path, bool wait,
+                                           const std::function<void()>& waiting) {
     Release();
     // Never through a symbolic link, and never a file of another user: in a
     // shared folder another user could otherwise hold every run of ours.
@@ -34,7 +35,20 @@ InstanceLock::Result InstanceLock::Acquire(const QString& path) {
         return Result::NotOurs;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+        int error = errno;
+        if (error == EWOULDBLOCK && wait) {
+            if (waiting) waiting();
+            // Until the running instance ends; a signal that ends this one
+            // ends the wait with it.
+            int locked = -1;
+            while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            if (locked == 0) {
+                fd_ = fd;
+                return Result::Acquired;
+            }
+            error = errno;
+        }
         ::close(fd);
         return error == EWOULDBLOCK ? Result::HeldByOther : Result::Unavailable;
     }

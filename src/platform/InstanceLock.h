@@ -3,6 +3,7 @@
 // folder, held until the process ends (the kernel drops it if the process dies).
 
 #include <QString>
+#include <functional>
 
 namespace tarvix {
 
@@ -17,7 +18,10 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    Result Acquire(const QString& path);
+    // Without waiting, the lock is HeldByOther when another process has it;
+    // with wait, it is waited for (waiting is called first, once).
+    Result Acquire(const QString& path, bool wait = false,
+                   const std::function<void()>& waiting = {});
     void Release();
     // "<AppTitle>.lock" in $XDG_RUNTIME_DIR; without it, a per-user file in /tmp:
     // "/tmp/<AppTitle>-<uid>.lock".

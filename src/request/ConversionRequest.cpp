@@ -15,9 +15,7 @@
 namespace tarvix {
 
 int ResolveJobs(const Settings& settings, qsizetype files) {
-    int jobs = settings.jobs;
-    if (jobs <= 0) jobs = int(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    return int(std::clamp<qsizetype>(jobs, 1, std::max<qsizetype>(1, files)));
+    return int(std::clamp<qsizetype>(settings.jobs, 1, std::max<qsizetype>(1, files)));
 }
 
 void ResetRunState(RunState& state) {

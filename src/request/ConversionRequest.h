@@ -26,23 +26,31 @@ struct ConversionOptions {
 
 struct ConversionRequest {
     Settings settings;                // as they stood when the run was asked for
-    QMap<QString, InputEntry> inputs; // what to convert, in list order
-    QString outputFolder;             // ends with "/"
-    QString conversionType;           // the output extension
-    int32_t formatCode = 0;           // the image library's format of the output
-    int32_t outputBpp = 0;            // target bits per pixel; 0: from each file's depth
-    int32_t firstCounter = 1;         // "%n%" of the first file converted
-    int32_t firstRandom = 1;          // "%rnd%" of the first file converted
+    QMap<QString, InputEntry> inputs; // what to convert
+    // The order the run takes them in, when it is not the paths' ("-i" inputs
+    // as given, before a list's); empty: the paths' order.
+    QStringList inputOrder;
+    QString outputFolder;     // ends with "/"
+    QString conversionType;   // the output extension
+    int32_t formatCode = 0;   // the image library's format of the output
+    int32_t outputBpp = 0;    // target bits per pixel; 0: from each file's depth
+    int32_t firstCounter = 1; // "%n%" of the first file converted
+    int32_t firstRandom = 1;  // "%rnd%" of the first file converted
     // A text watermark's font, made once for the run (each further thread of the
     // run makes its own from the settings: fonts are not shared across threads).
     std::shared_ptr<const QFont> watermarkFont;
     ConversionOptions options;
+    // The one picture goes to standard output ("-o -"), not into a file.
+    bool toStandardOutput = false;
+    // Whatever the inputs need kept open while the run lasts (the texture read
+    // from standard input).
+    std::shared_ptr<const void> keepAlive;
 
     bool AutoDepth() const { return outputBpp == 0; }
 };
 
-// The threads a run of this many files uses: "Jobs", or one per processor
-// online when it is 0, never more than the files.
+// The threads a run of this many files uses: "Jobs" (by default one per
+// processor online), never more than the files.
 int ResolveJobs(const Settings& settings, qsizetype files);
 
 // Clears every field but the run mode, restarts the counter at 1, draws a fresh

@@ -43,7 +43,7 @@ bool SetInputFile(RunState& state, const QString& path,
     if (FileSize(path) == 0) return false;
     if (!state.acceptedExtensions.contains(ExtensionOf(path).toLower())) return false;
     state.inputList.clear();
-    state.inputList.insert(path, InputEntry{RelativeSubfolder(path, state.cliInputPath)});
+    state.inputList.insert(path, InputEntry{RelativeSubfolder(path, state.cliInputs.value(0))});
     if (state.cliInputGiven) return true;
     if (windowHook) windowHook(path);
     return true;

@@ -140,6 +140,13 @@ bool UsesRunNumbers(const Settings& settings) {
            (settings.doWatermark == kWatermarkText && numbered(settings.text));
 }
 
+bool NameNeedsPicture(const Settings& settings) {
+    for (const char* placeholder : {"%bpp%", "%width%", "%height%"})
+        if (settings.filenameMask.contains(QLatin1String(placeholder), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 QString WatermarkText(const NameFacts& facts, const Settings& settings) {
     QString text = settings.text;
     if (text.count(QLatin1Char('%')) < 2) return text;

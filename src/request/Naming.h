@@ -30,6 +30,8 @@ QString SubstitutePlaceholder(const QString& text, const QString& placeholder,
 // it in the run ("%n%", "%rnd%"): such a file is named only once every earlier
 // file of the list has converted or failed.
 bool UsesRunNumbers(const Settings& settings);
+// Whether the output name needs the picture (its depth or size) to be known.
+bool NameNeedsPicture(const Settings& settings);
 // Why a file name from the mask may not be used, or empty when it may: it must
 // stay inside the output folder (no ".." component, not absolute) and hold no
 // NUL or other control character.

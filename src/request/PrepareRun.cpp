@@ -7,9 +7,11 @@
 #include "request/FileList.h"
 #include "request/OutputDepth.h"
 #include "settings/SettingsTable.h"
+#include "settings/ValueParse.h"
 #include "settings/Vocabulary.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -57,7 +59,10 @@ private:
     QString type_;   // the output extension
     std::shared_ptr<const QFont> font_;
     FileList list_; // read before the other checks, as a run's whole input
+    QString base_;  // "--base", resolved, with "/"
     FolderScan found_;
+    bool toStandardOutput_ = false;
+    QStringList order_; // the inputs in the order the run takes them
 
     bool Fail(RunProblemKind kind, const QString& message, const QString& detail = QString(),
               const QString& subject = QString()) {
@@ -83,12 +88,20 @@ private:
         if (echo) Echo(group, key);
         const SettingDef& def = SettingOf(group, key);
         if (IsInRange(s_, def)) return true;
+        const QString range =
+            QString::number(def.minimum) + QStringLiteral("..") + QString::number(def.maximum);
+        // What was typed, when it did not read as a number.
+        if (const QString typed = st_.typedValues.value(QLatin1String(key)); !typed.isNull())
+            return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1 value").arg(name),
+                        (IsWholeOptionInteger(typed)
+                             ? QStringLiteral("\"%1\" is outside %2")
+                             : QStringLiteral("\"%1\" is not a number in %2"))
+                            .arg(typed, range));
         const QString value = def.type == FieldType::Real
                                   ? QString::number(double(GetReal(s_, def)), 'g', 6)
                                   : QString::number(GetNumber(s_, def));
         return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1 value").arg(name),
-                    QStringLiteral("%1 is outside %2..%3")
-                        .arg(value, QString::number(def.minimum), QString::number(def.maximum)));
+                    QStringLiteral("%1 is outside %2").arg(value, range));
     }
 
     void CommandLine();
@@ -102,7 +115,12 @@ private:
     void EchoFrame() const;
     bool WatermarkSettings();
     bool Advanced();
+    bool Report();
     void GatherCommandLineInputs();
+    void GatherList();
+    void Take(const QString& path, const InputEntry& entry);
+    void TakeFolder(const QString& folder, const QString& prefix);
+    void TakeFile(const QString& path, const QString& subfolder);
     bool ResizeSizes();
     bool WatermarkPicture();
     bool WatermarkFont();
@@ -116,7 +134,7 @@ void Preparer::CommandLine() {
         !TextureChoices() || !OutputFormat() || !Transforms() || !Adjustments())
         return;
     EchoFrame();
-    if (!WatermarkSettings() || !Advanced()) return;
+    if (!WatermarkSettings() || !Advanced() || !Report()) return;
     if (a_.importing) a_.importing();
     GatherCommandLineInputs();
     Finish();
@@ -126,25 +144,49 @@ bool Preparer::CommandLineInput() {
     auto invalid = [this](const QString& detail) {
         return Fail(RunProblemKind::InputFile, QStringLiteral("Invalid input file"), detail);
     };
+    const bool standardInput = a_.inputs.contains(QStringLiteral("-"));
+    for (const QString& given : a_.inputs)
+        Echo(QStringLiteral("Input: "), given);
+    if (standardInput && (a_.inputs.size() > 1 || !a_.fileList.isEmpty()))
+        return invalid(QStringLiteral("- (standard input) gives the run's one texture; it goes "
+                                      "with no other input"));
+    if (standardInput && ::isatty(STDIN_FILENO))
+        return invalid(QStringLiteral("standard input is a terminal: pipe a texture into it "
+                                      "(cat a.dds | tarvix -i - -o out)"));
     if (!a_.fileList.isEmpty()) {
         // A list is read whole before anything converts: a scheduler's list
         // that cannot be read is the run's error, not a file's.
         Echo(QStringLiteral("File List: "), a_.fileList);
         list_ = ReadFileList(a_.fileList);
         if (!list_.error.isEmpty()) return invalid(list_.error);
-        out_.severalInputs = true;
+        if (!st_.cliBase.isEmpty()) {
+            base_ = WithSlash(QDir::cleanPath(FromCurrentFolder(st_.cliBase)));
+            if (!IsFolder(base_))
+                return invalid(QStringLiteral("--base %1 names no folder").arg(st_.cliBase));
+        }
+    }
+    out_.severalInputs = !a_.fileList.isEmpty() || a_.inputs.size() > 1;
+    if (a_.inputs.isEmpty()) {
         input_ = QDir::currentPath() + QLatin1Char('/');
         return true;
     }
-    const QString given = a_.inputs.value(0);
-    Echo(QStringLiteral("Input: "), given);
+    if (standardInput) {
+        // Named "stdin" for the mask; written into the current folder unless
+        // -o says otherwise.
+        input_ = QDir::currentPath() + QStringLiteral("/stdin");
+        return true;
+    }
     // The folder of a relative input is the one the command was started in.
-    const QString path = FromCurrentFolder(given);
+    const QString path = FromCurrentFolder(a_.inputs.first());
     if (IsFolder(path)) {
         out_.severalInputs = true;
         input_ = WithSlash(path);
         return true;
     }
+    input_ = path;
+    // With several inputs each is taken or named as a folder run takes its
+    // files; one alone must be a texture.
+    if (out_.severalInputs) return true;
     const QString name = FileNameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot == name.size() - 1)
@@ -152,7 +194,6 @@ bool Preparer::CommandLineInput() {
                            ? path + QStringLiteral(" has no extension; textures end in .%1")
                                         .arg(InputExtensions().value(0))
                            : FileProblem(path));
-    input_ = path;
     const QString problem = FileProblem(path);
     return problem.isEmpty() || invalid(problem);
 }
@@ -163,6 +204,16 @@ bool Preparer::CommandLineOutputFolder() {
     auto invalid = [this](const QString& detail) {
         return Fail(RunProblemKind::OutputFolder, QStringLiteral("Invalid output folder"), detail);
     };
+    if (out == QLatin1String("-")) {
+        // One picture to standard output: named as it would be in the current
+        // folder, written nowhere else.
+        if (out_.severalInputs)
+            return invalid(QStringLiteral("-o - writes one picture to standard output; give one "
+                                          "texture (-i FILE or -i -), or an output folder"));
+        toStandardOutput_ = true;
+        folder_ = QDir::currentPath() + QLatin1Char('/');
+        return true;
+    }
     // A relative output folder is taken from the folder the command was
     // started in, like every other path a user types.
     if (!out.startsWith(QLatin1Char('/'))) {
@@ -172,11 +223,19 @@ bool Preparer::CommandLineOutputFolder() {
     out = WithSlash(out);
     if (!IsFolder(out)) {
         const QString bare = out.chopped(1); // without the "/" a folder gets
-        return invalid(FileExists(bare) ? bare + QStringLiteral(" is not a folder")
-                                        : bare + QStringLiteral(" does not exist; the output "
-                                                                "folder is not created (mkdir -p "
-                                                                "%1)")
-                                                     .arg(bare));
+        if (FileExists(bare)) return invalid(bare + QStringLiteral(" is not a folder"));
+        // "-o out.jpg": the user meant the file's name, which the mask gives.
+        const QString ext = ExtensionOf(bare).toLower();
+        if (ext == OutputExtensions().value(0) ||
+            InputFormat(ext).canonical == QLatin1String("jpg"))
+            return invalid(QStringLiteral("%1 does not exist: -o takes the folder to write into, "
+                                          "and --filename-mask the file's name (-o %2 "
+                                          "--filename-mask=%3)")
+                               .arg(bare, FolderOf(bare).chopped(1),
+                                    QFileInfo(bare).completeBaseName() + QStringLiteral(".%ext%")));
+        return invalid(bare + QStringLiteral(" does not exist; the output folder is not created "
+                                             "(mkdir -p %1)")
+                                  .arg(bare));
     }
     // Found once, before any file is decoded, rather than once per file after.
     if (::access(NativePath(out).constData(), W_OK | X_OK) != 0)
@@ -312,51 +371,135 @@ bool Preparer::Advanced() {
     Echo("Advanced", "File Timestamp");
     if (s_.fileTimestamp == kTimestampCustom) Echo("Advanced", "Custom Timestamp");
     Echo("Advanced", "Keep Subfolders");
+    Echo("Advanced", "Existing Output");
     // The jobs that will run, not the setting's 0 for "one per processor".
     if (out_.severalInputs) EchoJoined("Run", "Jobs", QString::number(ResolveJobs(s_, kMaxJobs)));
     return Ranged("Run", "Jobs", "jobs", false);
 }
 
-void Preparer::GatherCommandLineInputs() {
+void Preparer::Take(const QString& path, const InputEntry& entry) {
+    if (!found_.files.contains(path)) order_ << path;
+    found_.files.insert(path, entry);
+}
+
+void Preparer::TakeFolder(const QString& folder, const QString& prefix) {
+    const FolderScan scan = ScanInputFolder(WithSlash(folder), st_.acceptedExtensions);
+    for (auto it = scan.files.constBegin(); it != scan.files.constEnd(); ++it)
+        Take(it.key(), InputEntry{prefix + it.value().subfolder, QString()});
+    found_.problems << scan.problems;
+}
+
+// A file named by the user, as a folder run takes its files: a texture, or a
+// failure of its own with its reason.
+void Preparer::TakeFile(const QString& path, const QString& subfolder) {
     const QStringList& accepted = st_.acceptedExtensions;
-    auto notATexture = [&accepted](const QString& path) {
-        return path + QStringLiteral(": not a texture: only .%1 files are converted")
-                          .arg(accepted.join(QStringLiteral(", .")));
+    if (const QString problem = FileProblem(path); !problem.isEmpty())
+        found_.problems << problem;
+    else if (!accepted.contains(ExtensionOf(path).toLower()))
+        found_.problems << path + QStringLiteral(": not a texture: only .%1 files are converted")
+                                      .arg(accepted.join(QStringLiteral(", .")));
+    else
+        Take(path, InputEntry{subfolder, QString()});
+}
+
+// Where "--report" goes: standard output (not beside a picture written there)
+// or a file that may be written, in a folder that exists.
+bool Preparer::Report() {
+    if (st_.cliReport.isEmpty()) return true;
+    Echo(QStringLiteral("Report: "), st_.cliReport);
+    auto invalid = [this](const QString& detail) {
+        return Fail(RunProblemKind::Report, QStringLiteral("Invalid report file"), detail);
     };
-    if (!a_.fileList.isEmpty()) {
-        const FileList& list = list_;
-        const QString listName =
-            a_.fileList == QLatin1String("-") ? QStringLiteral("standard input") : a_.fileList;
-        for (const FileList::Refused& refused : list.refused)
-            found_.problems << ListLineProblemText(refused, listName);
-        // Each listed path as a folder run would take it; a relative one keeps
-        // its folder as its subfolder, so "find . -name '*.dds'" keeps the tree.
-        for (const ListedPath& listed : list.paths) {
-            const QString path = QDir::cleanPath(FromCurrentFolder(listed.path));
-            if (IsFolder(path)) {
-                AddInputFolder(path, accepted, found_);
-            } else if (const QString problem = FileProblem(path); !problem.isEmpty()) {
-                found_.problems << problem;
-            } else if (!accepted.contains(ExtensionOf(path).toLower())) {
-                found_.problems << notATexture(path);
-            } else {
-                InputEntry entry;
-                if (!listed.path.startsWith(QLatin1Char('/')) && path.startsWith(input_))
-                    entry.subfolder = FolderOf(path).mid(input_.size());
-                found_.files.insert(path, entry);
-            }
+    if (st_.cliReport == QLatin1String("-"))
+        return !toStandardOutput_ ||
+               invalid(QStringLiteral("--report=- and -o - would both write to standard output"));
+    const QString path = FromCurrentFolder(st_.cliReport);
+    if (!IsFolder(FolderOf(path)))
+        return invalid(FolderOf(path) + QStringLiteral(" does not exist"));
+    if (FileExists(path) && !IsRegularFile(path))
+        return invalid(path + QStringLiteral(" is not a regular file; only one is replaced"));
+    return true;
+}
+
+void Preparer::GatherCommandLineInputs() {
+    if (a_.inputs == QStringList{QStringLiteral("-")}) {
+        // Read by the engine when the run starts, not here: nothing of it is
+        // needed to prepare the run.
+        Take(QStringLiteral("-"), InputEntry{QString(), QStringLiteral("stdin")});
+        return;
+    }
+    if (a_.inputs.size() == 1 && a_.fileList.isEmpty()) {
+        if (input_.endsWith(QLatin1Char('/'))) {
+            TakeFolder(input_, QString());
+            if (found_.files.isEmpty())
+                out_.nothingFound = QStringLiteral("%1 holds no texture (.%2 file)")
+                                        .arg(input_.chopped(1), InputExtensions().value(0));
+            return;
         }
-    } else if (out_.severalInputs) {
-        found_ = ScanInputFolder(input_, accepted);
-    } else {
         // A list of files named like a texture list is not a texture.
         const QString ext = ExtensionOf(input_).toLower();
         if (ext == QLatin1String("txt") || ext == QLatin1String("lst")) return;
-        if (accepted.contains(ext))
-            found_.files.insert(input_, InputEntry{});
-        else
-            found_.problems << notATexture(input_);
+        TakeFile(input_, QString());
+        return;
     }
+    // Several inputs, in the order given, each as a folder run takes it.
+    for (const QString& given : a_.inputs) {
+        const QString path = QDir::cleanPath(FromCurrentFolder(given));
+        if (IsFolder(path))
+            TakeFolder(path, QString());
+        else
+            TakeFile(path, QString());
+    }
+    if (!a_.fileList.isEmpty()) GatherList();
+}
+
+void Preparer::GatherList() {
+    const QString listName =
+        a_.fileList == QLatin1String("-") ? QStringLiteral("standard input") : a_.fileList;
+    for (const FileList::Refused& refused : list_.refused)
+        found_.problems << ListLineProblemText(refused, listName);
+    // A relative path keeps its folder below the current one, so "find . -name
+    // '*.dds'" keeps the tree; an absolute one keeps its folders below the
+    // deepest folder common to the list's absolute paths (or below --base), so
+    // "find ~/game/textures" gives the tree "-i ~/game/textures" gives.
+    const QString current = QDir::currentPath() + QLatin1Char('/');
+    QString common = base_;
+    if (common.isEmpty()) {
+        bool first = true;
+        for (const ListedPath& listed : list_.paths) {
+            if (!listed.path.startsWith(QLatin1Char('/'))) continue;
+            const QString path = QDir::cleanPath(listed.path);
+            const QString folder = IsFolder(path) ? WithSlash(path) : FolderOf(path);
+            if (first) {
+                common = folder;
+                first = false;
+            }
+            while (!folder.startsWith(common))
+                common = FolderOf(common.chopped(1));
+        }
+    }
+    for (const ListedPath& listed : list_.paths) {
+        const QString path = QDir::cleanPath(FromCurrentFolder(listed.path));
+        const bool relative = !listed.path.startsWith(QLatin1Char('/'));
+        const QString below = relative && base_.isEmpty() ? current : common;
+        if (!base_.isEmpty() && !WithSlash(path).startsWith(base_) &&
+            !FolderOf(path).startsWith(base_)) {
+            found_.problems
+                << QStringLiteral("%1 lies outside --base %2; skipped").arg(path, base_.chopped(1));
+            continue;
+        }
+        if (IsFolder(path)) {
+            // A relative folder's files keep their folders below it, as they
+            // always did; an absolute one's below the list's common folder.
+            TakeFolder(path,
+                       relative && base_.isEmpty() ? QString() : WithSlash(path).mid(below.size()));
+            continue;
+        }
+        TakeFile(path,
+                 FolderOf(path).startsWith(below) ? FolderOf(path).mid(below.size()) : QString());
+    }
+    if (found_.files.isEmpty() && list_.refused.empty() && found_.problems.isEmpty())
+        out_.nothingFound = QStringLiteral("%1 names no texture").arg(listName);
 }
 
 bool Preparer::ResizeSizes() {
@@ -454,6 +597,8 @@ void Preparer::Finish() {
     out_.skipped = found_.problems;
     out_.request = MakeRequest(s_, found_.files, folder_, type_, st_.counter, st_.randomNumber,
                                font_, a_.options);
+    if (order_.size() == found_.files.size()) out_.request->inputOrder = order_;
+    out_.request->toStandardOutput = toStandardOutput_;
 }
 
 } // namespace

@@ -56,6 +56,7 @@ enum class RunProblemKind : uint8_t {
     EmptyWatermarkImage,
     WatermarkImage, // "Invalid watermark image"
     WatermarkFont,  // "Invalid watermark font"
+    Report,         // "Invalid report file"
 };
 
 struct RunProblem {
@@ -76,6 +77,9 @@ struct PreparedRun {
     // Whether the inputs came from a folder or a list (the jobs echo, the
     // progress line); false for one file.
     bool severalInputs = false;
+    // Why a run found nothing to convert, naming the folder or list, when that
+    // is all there is to say ("/x holds no texture (.dds file)").
+    QString nothingFound;
 };
 
 PreparedRun PrepareRun(const RunAsked& asked, const Settings& settings, const RunState& state);

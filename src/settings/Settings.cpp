@@ -5,6 +5,7 @@
 #include "settings/SettingsTable.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace tarvix {
 
@@ -44,6 +45,11 @@ void ResetSettings(Settings& settings, bool forCommandLine, QSize desktop) {
             break;
         case DefaultKind::KeepAspect:
             SetNumber(settings, def, forCommandLine ? 0 : 1);
+            break;
+        case DefaultKind::Processors:
+            SetNumber(settings, def,
+                      std::clamp<int64_t>(::sysconf(_SC_NPROCESSORS_ONLN), 1,
+                                          int64_t(def.ranged ? def.maximum : 1)));
             break;
         }
     }

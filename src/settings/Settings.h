@@ -176,6 +176,7 @@ struct Settings {
     int8_t outFoldersHistory{};
     int8_t outFoldersNumber{};
     int8_t keepSubfolders{};
+    int8_t existingOutput{}; // what becomes of an output that exists (ExistingOutputCode)
 
     // File
     QString recentOutFolders;
@@ -185,7 +186,7 @@ struct Settings {
     int8_t cleanRecentFiles{};
 
     // Set by an option or a profile for one run; never in config.ini.
-    int32_t jobs{}; // files converted at once; 0: one per processor online
+    int32_t jobs{}; // files converted at once; by default one per processor online
 };
 
 // Stores every persisted field's default. Only "Keep Aspect Ratio" depends on

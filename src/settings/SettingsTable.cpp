@@ -469,13 +469,19 @@ std::vector<SettingDef> BuildTable() {
         Byte(AV, "Out Folders Number", &S::outFoldersNumber, FieldType::SmallInt, 5).range(1, 50),
         Flag(AV, "Keep Subfolders", &S::keepSubfolders, 1)
             .flagOpt("--NO-SUBFOLDERS", OptionKind::ClearFlag),
+        Code(AV, "Existing Output", &S::existingOutput, kExistingReplace,
+             VocabularyKind::ExistingOutput)
+            .opt("--EXISTING"),
 
         Text("File", "Recent Out Folders", &S::recentOutFolders, ""),
         Text("File", "Recent Files", &S::recentFiles, ""),
 
         Flag("Privacy", "Clean Recent Files", &S::cleanRecentFiles, 0),
 
-        Int("Run", "Jobs", &S::jobs, 0).opt("--JOBS").range(0, kMaxJobs).forRunOnly(),
+        Int("Run", "Jobs", &S::jobs, 0, DefaultKind::Processors)
+            .opt("--JOBS")
+            .range(1, kMaxJobs)
+            .forRunOnly(),
     };
 }
 

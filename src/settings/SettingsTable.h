@@ -29,6 +29,7 @@ enum class DefaultKind {
     FirstOutput, // first entry of the output extension list
     Notice,      // the product notice
     KeepAspect,  // off for the command-line start, on otherwise
+    Processors,  // the processors online, at most the range's top
 };
 
 // How an option acts on its field.

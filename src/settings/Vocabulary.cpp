@@ -70,6 +70,8 @@ const std::array<Table, kVocabularyKinds>& Tables() {
          {"First Face", "Horizontal Cross", "Face Strip"}},
         {{{"AUTO", 0}, {"RAW", 1}, {"REBUILD", 2}}, {"Auto", "As Stored", "Rebuild"}},
         {{{"DROP", 0}, {"BACKGROUND", 1}}, {"Drop Alpha", "Over Background"}},
+        {{{"REPLACE", 0}, {"SKIP", 1}, {"NEWER", 2}},
+         {"Replace Existing", "Keep Existing", "Replace Older"}},
     }};
     return tables;
 }

@@ -36,8 +36,9 @@ enum class VocabularyKind : int {
     DdsCube,
     DdsNormalMap,
     DdsAlpha,
+    ExistingOutput,
 };
-constexpr int kVocabularyKinds = 25;
+constexpr int kVocabularyKinds = 26;
 
 // The codes the program itself tests for.
 enum FrameCode : int8_t { kFrameNone = 0, kFrameSolid = 1 };
@@ -47,6 +48,11 @@ enum DdsNormalMapCode : int8_t { kDdsNormalAuto = 0, kDdsNormalRaw = 1, kDdsNorm
 enum WatermarkCode : int8_t { kWatermarkNone = 0, kWatermarkText = 1, kWatermarkImage = 2 };
 enum RotationTypeCode : int8_t { kRotationSimple = 0, kRotationAdvanced = 1 };
 enum BoundaryCode : int8_t { kBoundImage = 0, kBoundFrame = 1 };
+enum ExistingOutputCode : int8_t {
+    kExistingReplace = 0, // the output is written whatever stands there
+    kExistingSkip = 1,    // an output that exists is kept
+    kExistingNewer = 2,   // replaced only when the texture is newer than it
+};
 enum FileTimestampCode : int8_t {
     kTimestampCurrent = 0,
     kTimestampOriginal = 1,

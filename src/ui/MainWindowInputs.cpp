@@ -59,7 +59,7 @@ bool MainWindow::AcceptInputFile(const QString& path) {
         inputField_->setText(accepted);
         if (!folderList_->currentText().isEmpty()) return;
         const QString folder =
-            state_.cliInputPath.isEmpty() ? FolderOf(accepted) : state_.cliInputPath;
+            state_.cliInputs.isEmpty() ? FolderOf(accepted) : state_.cliInputs.first();
         AddRecentOutputFolder(settings_, folder);
         state_.outputFolder = folder;
         RefreshOutputFolderList();

@@ -227,7 +227,8 @@ std::vector<PreferencePage> BuildPages() {
                       Items("Out Folders History", AV, "Out Folders History",
                             {"Clean On Exit", "Keep Folders"}),
                       Slider("Out Folders Number", AV, "Out Folders Number"),
-                      Row("Keep Subfolders", K::Check, AV, "Keep Subfolders")},
+                      Row("Keep Subfolders", K::Check, AV, "Keep Subfolders"),
+                      Choice("Existing Output", AV, "Existing Output")},
                      {}});
     return pages;
 }

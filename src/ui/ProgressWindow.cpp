@@ -42,13 +42,14 @@ QString Dlg(const char* key) {
 
 } // namespace
 
-void FailureLog::FileFinished(const QString& input, const QString&, bool converted,
-                              const QString& failure) {
-    if (converted) return;
-    const QString reason = failure.isEmpty() ? QStringLiteral("conversion failed") : failure;
+void FailureLog::FileFinished(const FileReport& report) {
+    // A kept output is no failure.
+    if (report.status != FileReport::Status::Failed) return;
+    const QString reason =
+        report.reason.isEmpty() ? QStringLiteral("conversion failed") : report.reason;
     std::lock_guard guard(lock_);
     if (lines_.isEmpty()) firstReason_ = reason;
-    lines_ << input + QStringLiteral(": ") + reason;
+    lines_ << report.input + QStringLiteral(": ") + reason;
 }
 
 QString FailureLog::FirstReason() const {
@@ -165,10 +166,11 @@ void ProgressWindow::Poll() {
     // The worker has ended: once.
     finished_ = true;
     worker_.join();
-    int converted = 0;
+    int converted = 0, skipped = 0;
     {
         std::lock_guard guard(progress_.lock);
         converted = progress_.converted;
+        skipped = progress_.skipped;
         shown_ = progress_.index;
     }
     auto* main = qobject_cast<MainWindow*>(parentWidget());
@@ -180,8 +182,11 @@ void ProgressWindow::Poll() {
         const QString outcome = Msg("Conversion complete");
         if (main) main->SetStatusText(outcome);
         ShowProgress(outcome, shown_);
-        label_->setText(FormatText(Msg("Files converted"), QString::number(converted),
-                                   QString::number(total_)));
+        // Kept outputs are counted apart, never as failures.
+        label_->setText(
+            FormatText(Msg("Files converted"), QString::number(converted),
+                       QString::number(total_)) +
+            (skipped > 0 ? FormatText(Msg("Files skipped"), QString::number(skipped)) : QString()));
         bar_->setValue(total_ + 1);
     }
     ShowOutcomeControls();

@@ -22,8 +22,7 @@ namespace tarvix {
 class FailureLog : public BatchObserver {
 public:
     void FileStarted(const QString&) override {}
-    void FileFinished(const QString& input, const QString& output, bool converted,
-                      const QString& failure) override;
+    void FileFinished(const FileReport& report) override;
     // "PATH: reason", in the order they ended.
     QStringList Lines() const;
     // The reason alone of the first file that failed (empty when none did).

@@ -4,7 +4,9 @@
 #include "fuzz/OptionFuzzBody.h"
 #include <cmath>
 
+#include "settings/Vocabulary.h"
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tarvix;
@@ -54,7 +56,7 @@ TEST(ParameterList, BytesThatAreNotUtf8) {
 TEST(ParseOptions, MainOptions) {
     Parsed p = Parse({"-i", "a.dds", "--input=b.dds", "-o", "/tmp/out", "--conversion=jpg"});
     EXPECT_TRUE(p.result.error.isEmpty());
-    EXPECT_EQ(p.state.cliInputPath, "b.dds"); // the later option wins
+    EXPECT_EQ(p.state.cliInputs, QStringList{"b.dds"}); // the later option wins
     EXPECT_EQ(p.state.cliInputGiven, 1);
     EXPECT_EQ(p.state.outputFolder, "/tmp/out");
     EXPECT_EQ(p.state.conversionType, "jpg");
@@ -171,4 +173,76 @@ TEST(OptionFuzzFindings, StayFixed) {
     EXPECT_GT(tarvix::test::ReplayFuzzInputs(QStringLiteral("cli"),
                                              [](const QByteArray& b) { ParseArgumentBytes(b); }),
               0);
+}
+
+// What a pipeline or a shell hands the parser: several inputs after -i, "-"
+// for the standard streams, what becomes of existing outputs, and values that
+// do not convert.
+TEST(ParseOptions, PipelineCases) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.dds"), b = dir.filePath("b.dds"), sub = dir.filePath("sub");
+    ASSERT_TRUE(test::WriteBytes(a, "x"));
+    ASSERT_TRUE(test::WriteBytes(b, "x"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString missing = dir.filePath("missing.dds");
+    const struct {
+        QStringList args;
+        QStringList inputs;
+        QString output, list, error;
+        int warnings;
+    } cases[] = {
+        // A shell's "textures/*.dds": every name after -i's value, up to the
+        // next option; a folder too.
+        {{"-i", a, b, sub, "-o", "out"}, {a, b, sub}, "out", "", "", 0},
+        // A name that names nothing ends them, and is ignored with a warning.
+        {{"-i", a, missing, b}, {a}, "", "", "", 2},
+        {{"-i", a, "-q", b}, {a}, "", "", "", 1},
+        // "-" alone: standard input, standard output.
+        {{"-i", "-", "-o", "-"}, {"-"}, "-", "", "", 0},
+        {{"--input=-", a}, {"-"}, "", "", "", 1},
+        // With a list, both.
+        {{"--file-list=-", "-i", a}, {a}, "", "-", "", 0},
+        // Other options that begin with "-" are still no value.
+        {{"-o", "-x"}, {}, "", "", "Incorrect number of parameters", 0},
+        {{"-i", "--", a}, {}, "", "", "Incorrect number of parameters", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.result.error, c.error);
+        if (!c.error.isEmpty()) continue;
+        EXPECT_EQ(p.state.cliInputs, c.inputs);
+        EXPECT_EQ(p.state.outputFolder, c.output);
+        EXPECT_EQ(p.state.cliFileList, c.list);
+        EXPECT_EQ(p.result.warnings.size(), c.warnings)
+            << p.result.warnings.join('\n').toStdString();
+    }
+
+    const struct {
+        const char* arg;
+        int existing;
+        int warnings;
+    } existing[] = {{"--existing=skip", kExistingSkip, 0},
+                    {"--existing=NEWER", kExistingNewer, 0},
+                    {"--existing=replace", kExistingReplace, 0},
+                    {"--existing=later", kExistingReplace, 1}};
+    for (const auto& c : existing) {
+        SCOPED_TRACE(c.arg);
+        const Parsed p = Parse({c.arg});
+        EXPECT_EQ(p.settings.existingOutput, c.existing);
+        EXPECT_EQ(p.result.warnings.size(), c.warnings);
+    }
+
+    // A ranged value that did not convert is kept as typed, for its error.
+    Parsed p = Parse({"--jpg-quality=abc", "--jobs=4", "--base=/b", "--report=-", "--wait"});
+    EXPECT_EQ(p.state.typedValues.value("JPG Quality"), "abc");
+    EXPECT_FALSE(p.state.typedValues.contains("Jobs"));
+    EXPECT_EQ(p.state.cliBase, "/b");
+    EXPECT_EQ(p.state.cliReport, "-");
+    EXPECT_EQ(p.result.warnings.size(), 1); // --wait is known
+    // A later value that converts forgets the typed one.
+    p = Parse({"--jpg-quality=abc", "--jpg-quality=80"});
+    EXPECT_FALSE(p.state.typedValues.contains("JPG Quality"));
+    EXPECT_EQ(p.settings.jobs, Parse({}).settings.jobs);
+    EXPECT_GE(Parse({}).settings.jobs, 1); // one per processor by default
 }

@@ -88,6 +88,7 @@ TEST_F(CliTest, QuietAndDebug) {
                                   "Filename Mask: %filename%.%ext%",
                                   "File Timestamp: CURRENT",
                                   "Keep Subfolders: 1",
+                                  "Existing Output: REPLACE",
                                   "Processing: " + input,
                                   "Saving As: " + box.Path("out/photo.jpg"),
                                   "OK"};
@@ -154,15 +155,20 @@ TEST_F(CliTest, VersionAndHelp) {
     const ProcessResult h = Run({"-?"});
     EXPECT_EQ(h.exitCode, 0);
     const QStringList lines = h.outLines();
-    ASSERT_EQ(lines.size(), 47);
+    ASSERT_EQ(lines.size(), 53);
     EXPECT_EQ(lines[0], " ");
     EXPECT_EQ(lines[1], "Usage: tarvix -i <filename> [options]");
     EXPECT_EQ(lines[6], "  tarvix -i /tmp/example.dds -o /tmp/converted --jpg-quality=95");
-    EXPECT_EQ(lines[15],
+    EXPECT_EQ(lines[18],
               "  -c STR, --conversion=STR  Set output extension, STR = (jpg | bmp | ...)");
     EXPECT_EQ(lines[7], "  tarvix -i /tmp/textures -o /tmp/converted --jobs=4");
-    EXPECT_EQ(lines[37], "                            (default: one per processor)");
-    EXPECT_EQ(lines[46], "  -v, --version             Display version information and exit");
+    EXPECT_EQ(lines[39],
+              "  --jobs=NUM                Convert NUM files of a folder at once, NUM = 1..256");
+    EXPECT_EQ(lines[40], "                            (default: one per processor)");
+    EXPECT_EQ(lines[41],
+              "  --existing=STR            An output that exists already, STR = (replace | "
+              "skip | newer)");
+    EXPECT_EQ(lines[52], "  -v, --version             Display version information and exit");
     EXPECT_EQ(Run({"--help", "-p"}).out, h.out); // pause has no effect on the help
 }
 
@@ -196,7 +202,7 @@ TEST_F(CliTest, ValidationErrors) {
         {{"-i", box.Path("in/missing.dds")},
          "Invalid input file",
          box.Path("in/missing.dds") + " does not exist"},
-        {{"-i", input, "-o", out, "--jobs=257"}, "Invalid jobs value", "257 is outside 0..256"},
+        {{"-i", input, "-o", out, "--jobs=257"}, "Invalid jobs value", "257 is outside 1..256"},
         {{"-i", box.Path("in/empty.dds")},
          "Invalid input file",
          box.Path("in/empty.dds") + " is empty"},
@@ -274,7 +280,8 @@ TEST_F(CliTest, ValidationErrors) {
     // A folder, whatever its name, is a folder run: here one without textures.
     const ProcessResult folder = Run({"-q", "-i", box.Path("in/folder.dds")});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(folder.err.isEmpty());
+    // The designed lines, and which folder held nothing.
+    EXPECT_EQ(folder.err, "  " + box.Path("in/folder.dds") + " holds no texture (.dds file)\n");
     EXPECT_EQ(
         folder.out,
         "Conversion stopped\nNo input file(s) found. Please, add valid file(s) and try again!\n");

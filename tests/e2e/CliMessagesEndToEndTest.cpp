@@ -56,6 +56,7 @@ protected:
                 "Filename Mask: %filename%.%ext%",
                 "File Timestamp: CURRENT",
                 "Keep Subfolders: 1",
+                "Existing Output: REPLACE",
                 "Processing: " + in,
                 "Saving As: " + saveAs,
                 "Not OK",
@@ -168,7 +169,7 @@ TEST_F(CliMessagesTest, WhatTheParserIgnoresIsNamed) {
         {{"--flip-vertical=0"}, "Warning: --flip-vertical takes no value; \"0\" ignored"},
         {{box.Path("in/second.dds")},
          "Warning: parameter " + box.Path("in/second.dds") +
-             " ignored (it is no option; a run converts the one file given with -i)"},
+             " ignored (it is no option; the files and folders to convert follow -i)"},
         {{"-v"}, "Warning: option -v ignored (it counts only as the first parameter)"},
         {{"--profile=" + box.Path("p.ini")},
          "Warning: profile " + box.Path("p.ini") +

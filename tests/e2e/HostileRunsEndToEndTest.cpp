@@ -229,7 +229,7 @@ TEST_F(HostileRunTest, TextureOptionsAreRangeChecked) {
         {{"--dds-layer=99999999999"},
          2,
          "Warning: --dds-layer: \"99999999999\" does not fit in 32 bits; 1215752191 used\n"
-         "Error: Invalid dds-layer value\n  1215752191 is outside 0..2047\n"},
+         "Error: Invalid dds-layer value\n  \"99999999999\" is outside 0..2047\n"},
         {{"--dds-background=GGGGGG"},
          2,
          "Error: Invalid dds-background value\n  GGGGGG is not a colour: six hexadecimal digits "

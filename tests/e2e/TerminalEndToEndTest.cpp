@@ -181,5 +181,8 @@ TEST_F(TerminalTest, AnInterruptedRunErasesTheLine) {
         box, {"--jobs=1", "-i", box.Path("pack"), "-o", box.Path("pack")}, 80, true);
     EXPECT_EQ(run.status, 128 + SIGINT);
     ASSERT_TRUE(run.err.contains("files")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith("\r\x1b[K")) << run.err.right(80).toStdString();
+    // Erased, and then how far the run got, on a line of its own.
+    static const QRegularExpression stopped(
+        "\r\x1b\\[KStopped: [0-9]+ of 313 converted, 0 failed\n$");
+    EXPECT_TRUE(stopped.match(run.err).hasMatch()) << run.err.right(80).toStdString();
 }

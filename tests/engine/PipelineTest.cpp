@@ -187,10 +187,9 @@ TEST_F(PipelineTest, OutputFilesGetOrdinaryPermissions) {
 class Collector : public BatchObserver {
 public:
     void FileStarted(const QString&) override {}
-    void FileFinished(const QString& input, const QString& output, bool converted,
-                      const QString& failure) override {
+    void FileFinished(const FileReport& r) override {
         std::lock_guard guard(lock);
-        outcomes[input] = {output, converted, failure};
+        outcomes[r.input] = {r.output, r.status == FileReport::Status::Converted, r.reason};
     }
     struct Outcome {
         QString output;

@@ -8,6 +8,7 @@
 #include "settings/Vocabulary.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -169,7 +170,7 @@ TEST_F(PrepareRunTest, CommandLineValuesInTheirDesignedOrder) {
              s.imageBrightness = 500;
              s.jobs = 257;
          },
-         {RunProblemKind::Value, "Invalid jobs value", "257 is outside 0..256"}},
+         {RunProblemKind::Value, "Invalid jobs value", "257 is outside 1..256"}},
         {[](S& s) {
              s.doWatermark = kWatermarkImage;
              s.image = "/nonexistent.png";
@@ -309,4 +310,132 @@ TEST_F(PrepareRunTest, WindowAndPreviewKeepTheirOwnChecks) {
     ASSERT_TRUE(run.problems.empty());
     EXPECT_EQ(run.request->inputs.keys(), QStringList{folder + "/sub/b.dds"});
     EXPECT_EQ(run.request->outputFolder, folder + "/sub/");
+}
+
+// A list keeps its paths' folders: relative ones below the current folder,
+// absolute ones below the deepest folder they share, or below --base.
+TEST_F(PrepareRunTest, ListsKeepTheirTreeWhateverPathsTheyHold) {
+    QDir(dir.path()).mkpath("game/textures/walls");
+    QDir(dir.path()).mkpath("game/textures/floor");
+    const QString walls = dir.filePath("game/textures/walls/w.dds");
+    const QString floor = dir.filePath("game/textures/floor/f.dds");
+    const QString top = dir.filePath("game/textures/t.dds");
+    for (const QString& p : {walls, floor, top})
+        ASSERT_TRUE(WriteBytes(p, DdsDxt1(TestPicture(8, 8))));
+    const QString list = dir.filePath("list.txt");
+    auto prepare = [&](const QByteArray& lines, const QString& base = QString()) {
+        EXPECT_TRUE(WriteBytes(list, lines));
+        RunState withBase = state;
+        withBase.cliBase = base;
+        RunAsked asked;
+        asked.fileList = list;
+        asked.outputFolder = out;
+        return PrepareRun(asked, settings, withBase);
+    };
+    auto subfolders = [](const PreparedRun& run) {
+        QStringList found;
+        for (auto it = run.request->inputs.constBegin(); it != run.request->inputs.constEnd(); ++it)
+            found << QFileInfo(it.key()).fileName() + "@" + it.value().subfolder;
+        return found;
+    };
+    // As find ~/game/textures gives them: the same tree as -i game/textures.
+    PreparedRun run = prepare((walls + "\n" + floor + "\n" + top + "\n").toUtf8());
+    ASSERT_TRUE(run.problems.empty());
+    EXPECT_EQ(subfolders(run), (QStringList{"f.dds@floor/", "t.dds@", "w.dds@walls/"}));
+    // A shard whose paths share a deeper folder: --base keeps the whole tree.
+    run = prepare((walls + "\n").toUtf8(), dir.filePath("game"));
+    EXPECT_EQ(subfolders(run), QStringList{"w.dds@textures/walls/"});
+    run = prepare((walls + "\n").toUtf8());
+    EXPECT_EQ(subfolders(run), QStringList{"w.dds@"});
+    // Outside --base: a failure of its own, and the run goes on.
+    run = prepare((walls + "\n" + texture + "\n").toUtf8(), dir.filePath("game"));
+    EXPECT_EQ(subfolders(run), QStringList{"w.dds@textures/walls/"});
+    EXPECT_EQ(run.skipped,
+              QStringList{texture + " lies outside --base " + dir.filePath("game") + "; skipped"});
+    // A listed folder keeps its place below the list's common folder.
+    run = prepare((dir.filePath("game/textures/walls") + "\n" + floor + "\n").toUtf8());
+    EXPECT_EQ(subfolders(run), (QStringList{"f.dds@floor/", "w.dds@walls/"}));
+    // --base that names no folder is the run's error.
+    run = prepare((walls + "\n").toUtf8(), dir.filePath("nowhere"));
+    ExpectProblem(run, {RunProblemKind::InputFile, "Invalid input file",
+                        "--base " + dir.filePath("nowhere") + " names no folder"});
+}
+
+// Several inputs are taken in the order given, -i's before a list's; the
+// standard streams take one picture.
+TEST_F(PrepareRunTest, SeveralInputsAndTheStandardStreams) {
+    const QString b = dir.filePath("in/sub/b.dds");
+    ASSERT_TRUE(WriteBytes(dir.filePath("l.txt"), texture.toUtf8() + "\n"));
+    RunAsked asked;
+    asked.inputs = {b, texture, dir.filePath("in/notes")};
+    asked.outputFolder = out;
+    PreparedRun run = PrepareRun(asked, settings, state);
+    ASSERT_TRUE(run.problems.empty());
+    EXPECT_EQ(run.request->inputOrder, (QStringList{b, texture}));
+    EXPECT_EQ(run.skipped, QStringList{dir.filePath("in/notes") +
+                                       ": not a texture: only .dds files are converted"});
+    asked.inputs = {b};
+    asked.fileList = dir.filePath("l.txt");
+    run = PrepareRun(asked, settings, state);
+    ASSERT_TRUE(run.problems.empty());
+    EXPECT_EQ(run.request->inputOrder, (QStringList{b, texture}));
+
+    const struct {
+        QStringList inputs;
+        QString list, output, report;
+        Expected e;
+    } cases[] = {
+        {{texture, b},
+         "",
+         "-",
+         "",
+         {RunProblemKind::OutputFolder, "Invalid output folder",
+          "-o - writes one picture to standard output; give one texture (-i FILE or -i -), or an "
+          "output folder"}},
+        {{"-", texture},
+         "",
+         out,
+         "",
+         {RunProblemKind::InputFile, "Invalid input file",
+          "- (standard input) gives the run's one texture; it goes with no other input"}},
+        {{texture},
+         "",
+         "-",
+         "-",
+         {RunProblemKind::Report, "Invalid report file",
+          "--report=- and -o - would both write to standard output"}},
+        {{texture},
+         "",
+         out,
+         dir.filePath("nowhere/r.json"),
+         {RunProblemKind::Report, "Invalid report file",
+          dir.filePath("nowhere/") + " does not exist"}},
+        {{texture},
+         "",
+         dir.filePath("out.jpg"),
+         "",
+         {RunProblemKind::OutputFolder, "Invalid output folder",
+          dir.filePath("out.jpg") +
+              " does not exist: -o takes the folder to write into, and "
+              "--filename-mask the file's name (-o " +
+              dir.path() + " --filename-mask=out.%ext%)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.e.detail.toStdString());
+        RunState withReport = state;
+        withReport.cliReport = c.report;
+        RunAsked one;
+        one.inputs = c.inputs;
+        one.fileList = c.list;
+        one.outputFolder = c.output;
+        ExpectProblem(PrepareRun(one, settings, withReport), c.e);
+    }
+    // One picture to standard output: named in the current folder.
+    RunAsked piped;
+    piped.inputs = {texture};
+    piped.outputFolder = "-";
+    run = PrepareRun(piped, settings, state);
+    ASSERT_TRUE(run.problems.empty());
+    EXPECT_TRUE(run.request->toStandardOutput);
+    EXPECT_EQ(run.request->outputFolder, QDir::currentPath() + "/");
 }

@@ -12,6 +12,7 @@ if command -v fish >/dev/null; then fish -n "$dir/tarvix.fish" || fail "fish can
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/walls" && : > "$work/rock.dds" && : > "$work/ROCK2.DDS" && : > "$work/notes.txt"
+: > "$work/logo.png" && : > "$work/stamp.JPG"
 cd "$work"
 # Each case: the words typed (the last is being completed), and what must be
 # offered, one per line, sorted.
@@ -35,6 +36,13 @@ check "jpg " tarvix -c j
 check "ROCK2.DDS rock.dds walls/ " tarvix -i ""
 check "walls " tarvix -o ""
 check "-i " tarvix -i
+# Options of formats the program does not write are not offered.
+check " " tarvix --png-
+check "--existing= " tarvix --exist
+# Textures after --info, pictures after --wm-image=.
+check "ROCK2.DDS rock.dds walls/ " tarvix --info ""
+check "--wm-image=logo.png --wm-image=stamp.JPG --wm-image=walls/ " tarvix --wm-image=
+check "logo.png stamp.JPG walls/ " tarvix --wm-image = ""
 ' sh "$dir/tarvix.bash"
 # fish, where installed: the same choices through its own completer.
 if command -v fish >/dev/null; then

@@ -73,7 +73,7 @@ TEST(SaveConfiguration, ExactLayoutOfTheDefaults) {
         "Image Scale = 10\n; \n"
         "[Advanced]\nFilename Mask = %filename%.%ext%\nFile Timestamp = 0\n"
         "Custom Timestamp = 1600000000\nOut Folders History = 1\nOut Folders Number = 5\n"
-        "Keep Subfolders = 1\n; \n"
+        "Keep Subfolders = 1\nExisting Output = 0\n; \n"
         "[File]\nRecent Out Folders = \nRecent Files = \n; \n"
         "[Privacy]\nClean Recent Files = 0\n; \n");
     QByteArray withNotice = expected;

@@ -9,6 +9,7 @@
 #include "GuiSupport.h"
 #include "TestSupport.h"
 #include "core/StringTable.h"
+#include "settings/Vocabulary.h"
 
 #include <FreeImage.h>
 #include <QComboBox>
@@ -226,4 +227,23 @@ TEST_F(WindowFoldersTest, PreviewShowsTheDecodedFileAConversionWrites) {
     EXPECT_FALSE(window->previewWindow()->Result().failure.isEmpty());
     EXPECT_EQ(window->previewWindow()->pictureLabel()->text(),
               window->previewWindow()->Result().failure);
+}
+
+// "Existing Output" from the Preferences: kept outputs are counted apart in the
+// outcome, never as failures, and left as they were.
+TEST_F(WindowFoldersTest, KeptOutputsAreCountedApart) {
+    const QString in = dir.path() + "/in";
+    Put("in/a.dds", DdsDxt1(TestPicture(16, 16)));
+    Put("in/b.dds", DdsDxt1(TestPicture(16, 16)));
+    const QString out = dir.path() + "/out";
+    SetOutput(out);
+    ASSERT_TRUE(WriteBytes(out + "/a.jpg", "kept"));
+    settings.existingOutput = kExistingSkip;
+    DropOnto(window->inputFileField(), {QUrl::fromLocalFile(in)});
+    ProgressWatch watch;
+    window->Dispatch(kCommandConvert);
+    EXPECT_EQ(watch.label, "Files converted: 1 of 2, skipped: 1");
+    EXPECT_TRUE(watch.failures.isEmpty());
+    EXPECT_EQ(ReadBytes(out + "/a.jpg"), "kept");
+    EXPECT_TRUE(QFile::exists(out + "/b.jpg"));
 }
