@@ -6,6 +6,7 @@
 #include "platform/Plugins.h"
 #include "request/FileList.h"
 #include "request/OutputDepth.h"
+#include "request/Preparer.h"
 #include "settings/SettingsTable.h"
 #include "settings/ValueParse.h"
 #include "settings/Vocabulary.h"
@@ -17,7 +18,7 @@
 #include <unistd.h>
 
 namespace tarvix {
-namespace {
+namespace prepare {
 
 // Why a file named by the user cannot be converted; empty when it can be read.
 QString FileProblem(const QString& path) {
@@ -29,105 +30,59 @@ QString FileProblem(const QString& path) {
     return QString();
 }
 
-class Preparer {
-public:
-    Preparer(const RunAsked& asked, const Settings& settings, const RunState& state)
-        : a_(asked), s_(settings), st_(state) {}
+PreparedRun Preparer::Run() {
+    switch (a_.front) {
+    case Front::CommandLine:
+        CommandLine();
+        break;
+    case Front::Window:
+        Window();
+        break;
+    case Front::Preview:
+        Preview();
+        break;
+    }
+    return std::move(out_);
+}
 
-    PreparedRun Run() {
-        switch (a_.front) {
-        case Front::CommandLine:
-            CommandLine();
-            break;
-        case Front::Window:
-            Window();
-            break;
-        case Front::Preview:
-            Preview();
-            break;
-        }
-        return std::move(out_);
-    }
+bool Preparer::Fail(RunProblemKind kind, const QString& message, const QString& detail,
+                    const QString& subject) {
+    out_.problems.push_back({kind, message, detail, subject});
+    return false;
+}
 
-private:
-    const RunAsked& a_;
-    const Settings& s_;
-    const RunState& st_;
-    PreparedRun out_;
-    QString input_;  // the file, the folder (with "/") or, for a list, the current folder
-    QString folder_; // the output folder, resolved, with "/"
-    QString type_;   // the output extension
-    std::shared_ptr<const QFont> font_;
-    FileList list_; // read before the other checks, as a run's whole input
-    QString base_;  // "--base", resolved, with "/"
-    FolderScan found_;
-    bool toStandardOutput_ = false;
-    QStringList order_; // the inputs in the order the run takes them
+void Preparer::Echo(const QString& label, const QString& value) const {
+    if (a_.echo) a_.echo(label + value);
+}
 
-    bool Fail(RunProblemKind kind, const QString& message, const QString& detail = QString(),
-              const QString& subject = QString()) {
-        out_.problems.push_back({kind, message, detail, subject});
-        return false;
-    }
-    void Echo(const QString& label, const QString& value) const {
-        if (a_.echo) a_.echo(label + value);
-    }
-    // A setting's echo, labelled and formatted as the table says.
-    void Echo(const char* group, const char* key) const {
-        if (!a_.echo) return;
-        const SettingDef& def = SettingOf(group, key);
-        a_.echo(EchoLabel(def) + EchoValue(s_, def));
-    }
-    // A line the table labels whose value joins several settings.
-    void EchoJoined(const char* group, const char* key, const QString& value) const {
-        if (a_.echo) a_.echo(EchoLabel(SettingOf(group, key)) + value);
-    }
-    // Echoes a ranged setting, then fails with "Invalid NAME value" and "800 is
-    // outside 1..100" when it is out of its range (a NaN is never inside).
-    bool Ranged(const char* group, const char* key, const char* name, bool echo = true) {
-        if (echo) Echo(group, key);
-        const SettingDef& def = SettingOf(group, key);
-        if (IsInRange(s_, def)) return true;
-        const QString range =
-            QString::number(def.minimum) + QStringLiteral("..") + QString::number(def.maximum);
-        // What was typed, when it did not read as a number.
-        if (const QString typed = st_.typedValues.value(QLatin1String(key)); !typed.isNull())
-            return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1 value").arg(name),
-                        (IsWholeOptionInteger(typed)
-                             ? QStringLiteral("\"%1\" is outside %2")
-                             : QStringLiteral("\"%1\" is not a number in %2"))
-                            .arg(typed, range));
-        const QString value = def.type == FieldType::Real
-                                  ? QString::number(double(GetReal(s_, def)), 'g', 6)
-                                  : QString::number(GetNumber(s_, def));
+void Preparer::Echo(const char* group, const char* key) const {
+    if (!a_.echo) return;
+    const SettingDef& def = SettingOf(group, key);
+    a_.echo(EchoLabel(def) + EchoValue(s_, def));
+}
+
+void Preparer::EchoJoined(const char* group, const char* key, const QString& value) const {
+    if (a_.echo) a_.echo(EchoLabel(SettingOf(group, key)) + value);
+}
+
+bool Preparer::Ranged(const char* group, const char* key, const char* name, bool echo) {
+    if (echo) Echo(group, key);
+    const SettingDef& def = SettingOf(group, key);
+    if (IsInRange(s_, def)) return true;
+    const QString range =
+        QString::number(def.minimum) + QStringLiteral("..") + QString::number(def.maximum);
+    // What was typed, when it did not read as a number.
+    if (const QString typed = st_.typedValues.value(QLatin1String(key)); !typed.isNull())
         return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1 value").arg(name),
-                    QStringLiteral("%1 is outside %2").arg(value, range));
-    }
-
-    void CommandLine();
-    bool CommandLineInput();
-    bool CommandLineOutputFolder();
-    bool ConversionType();
-    bool TextureChoices();
-    bool OutputFormat();
-    bool Transforms();
-    bool Adjustments();
-    void EchoFrame() const;
-    bool WatermarkSettings();
-    bool Advanced();
-    bool Report();
-    void GatherCommandLineInputs();
-    void GatherList();
-    void Take(const QString& path, const InputEntry& entry);
-    void TakeFolder(const QString& folder, const QString& prefix);
-    void TakeFile(const QString& path, const QString& subfolder);
-    bool ResizeSizes();
-    bool WatermarkPicture();
-    bool WatermarkFont();
-    void Window();
-    void Preview();
-    void Finish();
-};
+                    (IsWholeOptionInteger(typed) ? QStringLiteral("\"%1\" is outside %2")
+                                                 : QStringLiteral("\"%1\" is not a number in %2"))
+                        .arg(typed, range));
+    const QString value = def.type == FieldType::Real
+                              ? QString::number(double(GetReal(s_, def)), 'g', 6)
+                              : QString::number(GetNumber(s_, def));
+    return Fail(RunProblemKind::Value, QStringLiteral("Invalid %1 value").arg(name),
+                QStringLiteral("%1 is outside %2").arg(value, range));
+}
 
 void Preparer::CommandLine() {
     if (!CommandLineInput() || !CommandLineOutputFolder() || !ConversionType() ||
@@ -377,31 +332,6 @@ bool Preparer::Advanced() {
     return Ranged("Run", "Jobs", "jobs", false);
 }
 
-void Preparer::Take(const QString& path, const InputEntry& entry) {
-    if (!found_.files.contains(path)) order_ << path;
-    found_.files.insert(path, entry);
-}
-
-void Preparer::TakeFolder(const QString& folder, const QString& prefix) {
-    const FolderScan scan = ScanInputFolder(WithSlash(folder), st_.acceptedExtensions);
-    for (auto it = scan.files.constBegin(); it != scan.files.constEnd(); ++it)
-        Take(it.key(), InputEntry{prefix + it.value().subfolder, QString()});
-    found_.problems << scan.problems;
-}
-
-// A file named by the user, as a folder run takes its files: a texture, or a
-// failure of its own with its reason.
-void Preparer::TakeFile(const QString& path, const QString& subfolder) {
-    const QStringList& accepted = st_.acceptedExtensions;
-    if (const QString problem = FileProblem(path); !problem.isEmpty())
-        found_.problems << problem;
-    else if (!accepted.contains(ExtensionOf(path).toLower()))
-        found_.problems << path + QStringLiteral(": not a texture: only .%1 files are converted")
-                                      .arg(accepted.join(QStringLiteral(", .")));
-    else
-        Take(path, InputEntry{subfolder, QString()});
-}
-
 // Where "--report" goes: standard output (not beside a picture written there)
 // or a file that may be written, in a folder that exists.
 bool Preparer::Report() {
@@ -419,87 +349,6 @@ bool Preparer::Report() {
     if (FileExists(path) && !IsRegularFile(path))
         return invalid(path + QStringLiteral(" is not a regular file; only one is replaced"));
     return true;
-}
-
-void Preparer::GatherCommandLineInputs() {
-    if (a_.inputs == QStringList{QStringLiteral("-")}) {
-        // Read by the engine when the run starts, not here: nothing of it is
-        // needed to prepare the run.
-        Take(QStringLiteral("-"), InputEntry{QString(), QStringLiteral("stdin")});
-        return;
-    }
-    if (a_.inputs.size() == 1 && a_.fileList.isEmpty()) {
-        if (input_.endsWith(QLatin1Char('/'))) {
-            TakeFolder(input_, QString());
-            if (found_.files.isEmpty())
-                out_.nothingFound = QStringLiteral("%1 holds no texture (.%2 file)")
-                                        .arg(input_.chopped(1), InputExtensions().value(0));
-            return;
-        }
-        // A list of files named like a texture list is not a texture.
-        const QString ext = ExtensionOf(input_).toLower();
-        if (ext == QLatin1String("txt") || ext == QLatin1String("lst")) return;
-        TakeFile(input_, QString());
-        return;
-    }
-    // Several inputs, in the order given, each as a folder run takes it.
-    for (const QString& given : a_.inputs) {
-        const QString path = QDir::cleanPath(FromCurrentFolder(given));
-        if (IsFolder(path))
-            TakeFolder(path, QString());
-        else
-            TakeFile(path, QString());
-    }
-    if (!a_.fileList.isEmpty()) GatherList();
-}
-
-void Preparer::GatherList() {
-    const QString listName =
-        a_.fileList == QLatin1String("-") ? QStringLiteral("standard input") : a_.fileList;
-    for (const FileList::Refused& refused : list_.refused)
-        found_.problems << ListLineProblemText(refused, listName);
-    // A relative path keeps its folder below the current one, so "find . -name
-    // '*.dds'" keeps the tree; an absolute one keeps its folders below the
-    // deepest folder common to the list's absolute paths (or below --base), so
-    // "find ~/game/textures" gives the tree "-i ~/game/textures" gives.
-    const QString current = QDir::currentPath() + QLatin1Char('/');
-    QString common = base_;
-    if (common.isEmpty()) {
-        bool first = true;
-        for (const ListedPath& listed : list_.paths) {
-            if (!listed.path.startsWith(QLatin1Char('/'))) continue;
-            const QString path = QDir::cleanPath(listed.path);
-            const QString folder = IsFolder(path) ? WithSlash(path) : FolderOf(path);
-            if (first) {
-                common = folder;
-                first = false;
-            }
-            while (!folder.startsWith(common))
-                common = FolderOf(common.chopped(1));
-        }
-    }
-    for (const ListedPath& listed : list_.paths) {
-        const QString path = QDir::cleanPath(FromCurrentFolder(listed.path));
-        const bool relative = !listed.path.startsWith(QLatin1Char('/'));
-        const QString below = relative && base_.isEmpty() ? current : common;
-        if (!base_.isEmpty() && !WithSlash(path).startsWith(base_) &&
-            !FolderOf(path).startsWith(base_)) {
-            found_.problems
-                << QStringLiteral("%1 lies outside --base %2; skipped").arg(path, base_.chopped(1));
-            continue;
-        }
-        if (IsFolder(path)) {
-            // A relative folder's files keep their folders below it, as they
-            // always did; an absolute one's below the list's common folder.
-            TakeFolder(path,
-                       relative && base_.isEmpty() ? QString() : WithSlash(path).mid(below.size()));
-            continue;
-        }
-        TakeFile(path,
-                 FolderOf(path).startsWith(below) ? FolderOf(path).mid(below.size()) : QString());
-    }
-    if (found_.files.isEmpty() && list_.refused.empty() && found_.problems.isEmpty())
-        out_.nothingFound = QStringLiteral("%1 names no texture").arg(listName);
 }
 
 bool Preparer::ResizeSizes() {
@@ -601,9 +450,9 @@ void Preparer::Finish() {
     out_.request->toStandardOutput = toStandardOutput_;
 }
 
-} // namespace
+} // namespace prepare
 
 PreparedRun PrepareRun(const RunAsked& asked, const Settings& settings, const RunState& state) {
-    return Preparer(asked, settings, state).Run();
+    return prepare::Preparer(asked, settings, state).Run();
 }
 } // namespace tarvix
