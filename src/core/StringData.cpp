@@ -230,6 +230,20 @@ const char16_t kStringTableData[] =
     u"Rebuild" Z u"Rebuild" Z
     u"Drop Alpha" Z u"Drop" Z
     u"Over Background" Z u"Over the background color" Z
+    u"Surfaces" Z u"Surfaces:" Z
+    u"One Surface" Z u"The one chosen above" Z
+    u"All Surfaces" Z u"Every surface, each its own file" Z
+    u"HDR" Z u"HDR Tone Mapping:" Z
+    u"Clamp" Z u"Clamp" Z
+    u"Reinhard" Z u"Reinhard" Z
+    u"Filmic" Z u"Filmic" Z
+    u"Exposure" Z u"Exposure (stops):" Z
+    u"Channel" Z u"Channel:" Z
+    u"All Channels" Z u"All" Z
+    u"Red Channel" Z u"Red" Z
+    u"Green Channel" Z u"Green" Z
+    u"Blue Channel" Z u"Blue" Z
+    u"Alpha Channel" Z u"Alpha" Z
     u"Frame Loading" Z u"Frame Loading:" Z
     u"Output Format" Z u"Output Format:" Z
     u"Bits Per Pixel" Z u"Bits Per Pixel:" Z

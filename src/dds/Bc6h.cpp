@@ -1,7 +1,9 @@
 // BC6H: high-dynamic-range RGB in fourteen modes, unsigned or signed halves.
 
 #include "dds/BlockDecoders.h"
+
 #include "dds/BptcTables.h"
+#include "dds/Tones.h"
 
 #include <array>
 #include <cmath>
@@ -265,6 +267,23 @@ void DecodeBc6hHalf(const uint8_t* block, uint16_t* rgb, bool isSigned) {
             const int e0 = values[c * 4 + 2 * s], e1 = values[c * 4 + 2 * s + 1];
             rgb[3 * i + c] = FinishHalf(((64 - w) * e0 + w * e1 + 32) >> 6, isSigned);
         }
+    }
+}
+
+void DecodeBc6hFloat(const uint8_t* block, float* rgb, bool isSigned) {
+    uint16_t halves[48];
+    DecodeBc6hHalf(block, halves, isSigned);
+    for (int i = 0; i < 48; ++i)
+        rgb[i] = HalfToFloat(halves[i]);
+}
+
+void DecodeBc6hMapped(const uint8_t* block, uint8_t* rgba, bool isSigned,
+                      const ToneMapper& mapper) {
+    float rgb[48];
+    DecodeBc6hFloat(block, rgb, isSigned);
+    for (int i = 0; i < 16; ++i) {
+        mapper.Map(rgb + 3 * i, rgba + 4 * i);
+        rgba[4 * i + 3] = 255;
     }
 }
 

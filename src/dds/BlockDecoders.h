@@ -20,6 +20,11 @@ void DecodeBc4(const uint8_t* block, uint8_t* out, bool isSigned);
 void DecodeBc5(const uint8_t* block, uint8_t* rgba, bool isSigned);
 // Sixteen half-float triples (R, G, B).
 void DecodeBc6hHalf(const uint8_t* block, uint16_t* rgb, bool isSigned);
+// The same as linear floats: sixteen R, G, B triples.
+void DecodeBc6hFloat(const uint8_t* block, float* rgb, bool isSigned);
+// Brought to 8 bits through an exposure and tone curve (alpha 255).
+class ToneMapper;
+void DecodeBc6hMapped(const uint8_t* block, uint8_t* rgba, bool isSigned, const ToneMapper& mapper);
 // The same brought to 8 bits: each half is clamped to 0..1 and scaled by 255.
 void DecodeBc6h(const uint8_t* block, uint8_t* rgba, bool isSigned);
 void DecodeBc7(const uint8_t* block, uint8_t* rgba);

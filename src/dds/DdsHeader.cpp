@@ -156,7 +156,16 @@ bool Select(Info& info, const Selection& sel, uint64_t dataStart, uint64_t fileS
         }
         info.dataOffset = info.cells.front().offset;
     } else {
-        if (!offsetOf(0, info.dataOffset) || !Add(end = info.dataOffset, picture)) {
+        // The face's place among the faces the file holds.
+        uint32_t ordinal = 0;
+        if (sf.cube && sel.face >= 0) {
+            if (sel.face > 5 || !(sf.faces & (1u << sel.face))) {
+                *error = QStringLiteral("the cube map holds no face %1").arg(FaceName(sel.face));
+                return false;
+            }
+            ordinal = uint32_t(std::popcount(unsigned(sf.faces) & ((1u << sel.face) - 1)));
+        }
+        if (!offsetOf(ordinal, info.dataOffset) || !Add(end = info.dataOffset, picture)) {
             *error = overflow;
             return false;
         }
@@ -190,9 +199,17 @@ void ChooseSteps(Info& info, const Request& request) {
     }
     info.decodeMarker = request.normals != NormalMapMode::Raw &&
                         info.marker != EditorMarker::None && info.native == Output::Rgba32;
-    info.background = request.background;
+    // One channel is the whole picture: alpha is that channel or dropped.
+    info.channel = request.channel;
+    info.background = request.channel == Channel::All ? request.background : std::nullopt;
+    info.hdr = info.format == Format::Bc6hUnsigned || info.format == Format::Bc6hSigned ||
+               (info.format == Format::Layout && info.layout.kind == ValueKind::Float);
+    if (info.hdr) info.tones = request.tones;
     // Once a step has used the alpha channel, the picture is opaque.
-    if (info.Transforms() && info.native != Output::Grey8) info.output = Output::Rgb24;
+    if (info.channel != Channel::All)
+        info.output = Output::Grey8;
+    else if (info.Transforms() && info.native != Output::Grey8)
+        info.output = Output::Rgb24;
 }
 
 // The fields of the header as the file holds them (after the "DDS " magic):
@@ -392,6 +409,11 @@ uint64_t FileBytesOf(const Info& info) {
 }
 
 } // namespace
+
+QString FaceName(int face) {
+    static const char* const names[] = {"px", "nx", "py", "ny", "pz", "nz"};
+    return face >= 0 && face < 6 ? QLatin1String(names[face]) : QString::number(face);
+}
 
 std::optional<Info> ParseHeader(const uint8_t* head, size_t headBytes, uint64_t fileSize,
                                 QString* error, const Request& request, Info* described) {

@@ -103,7 +103,30 @@ struct Selection {
     uint32_t mip = 0;
     uint32_t layer = 0;
     CubeLayout cube = CubeLayout::First;
+    // Under First: one face by its place in +X -X +Y -Y +Z -Z (0..5), which the
+    // file must hold; -1 for the first face the file holds.
+    int8_t face = -1;
 };
+
+// How the linear values of the high-range formats (BC6H, the float layouts)
+// become 8-bit values.
+enum class HdrMode : uint8_t {
+    Clamp,    // clamped to 0..1, no curve (at exposure 0 the plain decode)
+    Reinhard, // on luminance, the brightest pixel reaching 1; then sRGB
+    Filmic,   // the fitted film curve per channel; then sRGB
+};
+
+struct Tones {
+    HdrMode mode = HdrMode::Clamp;
+    float exposure = 0.0f; // stops: values are multiplied by 2^exposure
+    // Reinhard: the largest luminance of the exposed picture; 0: the reader
+    // measures it in a first pass over the picture.
+    float white = 0.0f;
+    bool Active() const { return mode != HdrMode::Clamp || exposure != 0.0f; }
+};
+
+// One channel of the decoded picture as a grey picture.
+enum class Channel : uint8_t { All, R, G, B, A };
 
 // How the stored channels become the picture.
 enum class NormalMapMode : uint8_t {
@@ -171,6 +194,13 @@ struct Info {
     // The bitmap the decoders write before the steps above (Info::output is
     // what the caller gets).
     Output native = Output::Rgba32;
+    // The format holds linear high-range values (BC6H, the float layouts).
+    bool hdr = false;
+    // How those become bytes; applied by the decoders themselves (inactive for
+    // other formats).
+    Tones tones;
+    // The one channel the caller gets, as grey (after the steps above).
+    Channel channel = Channel::All;
 
     // Bytes of one row of pixels or of 4 x 4 blocks (of a picture w wide).
     uint64_t RowBytes() const;
@@ -186,7 +216,8 @@ struct Info {
     // Whether alpha is composited over the background (only formats with alpha).
     bool Composites() const { return background && native == Output::Rgba32; }
     bool Transforms() const {
-        return rebuild != Normal::None || decodeMarker || rxgb || Composites();
+        return rebuild != Normal::None || decodeMarker || rxgb || Composites() ||
+               channel != Channel::All;
     }
 };
 
@@ -194,9 +225,15 @@ struct Info {
 struct Request {
     Selection selection;
     NormalMapMode normals = NormalMapMode::Auto;
-    // Composite alpha over this colour (0xRRGGBB) instead of dropping it.
+    // Composite alpha over this colour (0xRRGGBB) instead of dropping it;
+    // ignored when one channel is asked for.
     std::optional<uint32_t> background;
+    Tones tones;
+    Channel channel = Channel::All;
 };
+
+// A cube face's name by its place in +X -X +Y -Y +Z -Z: px, nx, py, ny, pz, nz.
+QString FaceName(int face);
 
 // Checks the first bytes of a file whose total size is fileSize and the chosen
 // picture. head must hold min(fileSize, kHeaderBytes + kDx10Bytes) bytes. On

@@ -2,6 +2,8 @@
 
 #include "dds/BlockDecoders.h"
 #include "dds/DdsHeader.h"
+#include "dds/PixelSteps.h"
+#include "dds/Tones.h"
 #include "dds/Uncompressed.h"
 #include "platform/Paths.h"
 
@@ -124,6 +126,8 @@ void DecodeBlockRow(const Target& t, const Info& info, uint32_t by, const uint8_
     uint8_t channel[16];
     // Alpha that is not stored is not decoded: a third of a DXT5 block's work.
     const bool colourOnly = info.output == Output::Rgb24;
+    const bool mapped = info.hdr && info.tones.Active();
+    const ToneMapper mapper(info.tones, true);
     for (uint32_t bx = 0; bx < blocks; ++bx) {
         const uint8_t* block = row + size_t(bx) * info.blockBytes;
         switch (info.format) {
@@ -150,7 +154,10 @@ void DecodeBlockRow(const Target& t, const Info& info, uint32_t by, const uint8_
             break;
         case Format::Bc6hUnsigned:
         case Format::Bc6hSigned:
-            DecodeBc6h(block, rgba, info.format == Format::Bc6hSigned);
+            if (mapped)
+                DecodeBc6hMapped(block, rgba, info.format == Format::Bc6hSigned, mapper);
+            else
+                DecodeBc6h(block, rgba, info.format == Format::Bc6hSigned);
             break;
         case Format::Bc7:
             DecodeBc7(block, rgba);
@@ -159,56 +166,6 @@ void DecodeBlockRow(const Target& t, const Info& info, uint32_t by, const uint8_
             return;
         }
         StoreBlock(t, info, bx, by, rgba);
-    }
-}
-
-// The decoded pixels of one row in the format's own layout (native) through the
-// steps the caller chose, into a row of the bitmap (always 24 bits then).
-void FinishRow(const Info& info, const BYTE* src, BYTE* dst) {
-    const bool alpha = info.native == Output::Rgba32;
-    const int in = alpha ? 4 : 3;
-    const uint32_t bg = info.background.value_or(0);
-    const int bgR = int(bg >> 16 & 0xFF), bgG = int(bg >> 8 & 0xFF), bgB = int(bg & 0xFF);
-    for (uint32_t x = 0; x < info.width; ++x, src += in, dst += 3) {
-        float r = src[FI_RGBA_RED], g = src[FI_RGBA_GREEN], b = src[FI_RGBA_BLUE];
-        int a = alpha ? src[FI_RGBA_ALPHA] : 255;
-        if (info.rxgb) r = float(a), a = 255;
-        if (info.decodeMarker) {
-            // The YCoCg-DXT rule: luma in alpha, the chroma pair in red and
-            // green (offset by half the range), a scale in blue when scaled.
-            const float offset = 0.5f * 256.0f / 255.0f;
-            if (info.marker == EditorMarker::AlphaExponent) {
-                const float k = float(a) / 255.0f;
-                r *= k, g *= k, b *= k;
-            } else {
-                const float y = float(a) / 255.0f;
-                float co = r / 255.0f - offset, cg = g / 255.0f - offset;
-                if (info.marker == EditorMarker::YCoCgScaled) {
-                    const float scale = 1.0f / ((255.0f / 8.0f) * (b / 255.0f) + 1.0f);
-                    co *= scale, cg *= scale;
-                }
-                r = (y + co - cg) * 255.0f, g = (y + cg) * 255.0f, b = (y - co - cg) * 255.0f;
-            }
-            a = 255;
-        }
-        if (info.rebuild != Info::Normal::None) {
-            if (info.rebuild == Info::Normal::FromAlphaGreen) r = float(a);
-            const float nx = r / 255.0f * 2.0f - 1.0f, ny = g / 255.0f * 2.0f - 1.0f;
-            const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
-            b = (nz + 1.0f) * 0.5f * 255.0f;
-            a = 255;
-        }
-        auto byte = [](float v) { return BYTE(std::clamp(int(std::lround(v)), 0, 255)); };
-        if (info.Composites() && a < 255) {
-            // Straight alpha weighs the colour; premultiplied alpha already has.
-            const float k = float(a) / 255.0f, rest = 1.0f - k;
-            const float w = info.premultiplied ? 1.0f : k;
-            r = r * w + float(bgR) * rest, g = g * w + float(bgG) * rest,
-            b = b * w + float(bgB) * rest;
-        }
-        dst[FI_RGBA_RED] = byte(r);
-        dst[FI_RGBA_GREEN] = byte(g);
-        dst[FI_RGBA_BLUE] = byte(b);
     }
 }
 
@@ -303,6 +260,13 @@ std::optional<Info> ReadInfo(const Source& source, bool opaque, const Request& r
                              uint8_t* palette, QString* error) {
     std::optional<Info> info = ReadHeader(source, request, error);
     if (!info) return std::nullopt;
+    // The Reinhard curve needs the picture's brightest pixel before its first
+    // row: a pass that decodes without keeping anything.
+    if (info->hdr && info->tones.mode == HdrMode::Reinhard && !(info->tones.white > 0.0f) &&
+        !MeasureWhite(source, *info, &info->tones.white)) {
+        *error = QStringLiteral("the file could not be read");
+        return std::nullopt;
+    }
     if (opaque && info->output == Output::Rgba32) info->output = Output::Rgb24;
     if ((info->format == Format::Palette8 || info->format == Format::PaletteAlpha8) &&
         !source.Read(info->paletteOffset, kPaletteBytes, palette)) {

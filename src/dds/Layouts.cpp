@@ -1,9 +1,12 @@
 #include "dds/Layouts.h"
 
+#include "dds/Tones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tarvix::dds {
 namespace {
@@ -124,7 +127,62 @@ void DecodeComponents(const Info& info, const uint8_t* src, Writer& out, Read re
     }
 }
 
+// A row of a high-range layout through the caller's exposure and tone curve;
+// alpha as the plain decode gives it.
+void DecodeToneMappedRow(const Info& info, const uint8_t* src, Writer& out) {
+    thread_local std::vector<float> row;
+    row.resize(size_t(info.width) * 4);
+    DecodeFloatLayoutRow(info, src, row.data());
+    const ToneMapper mapper(info.tones, false);
+    const float* pixel = row.data();
+    for (uint32_t x = 0; x < info.width; ++x, pixel += 4) {
+        uint8_t rgb[3];
+        mapper.Map(pixel, rgb);
+        out.Put(rgb[0], rgb[1], rgb[2], FromFloat(pixel[3]));
+    }
+}
+
 } // namespace
+
+void DecodeFloatLayoutRow(const Info& info, const uint8_t* src, float* rgba) {
+    const Layout& l = info.layout;
+    const uint32_t w = info.width;
+    switch (l.packing) {
+    case Packing::Components: {
+        const uint32_t bytes = l.bits / 8;
+        for (uint32_t x = 0; x < w; ++x, rgba += 4) {
+            float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            for (int i = 0; i < l.components; ++i, src += bytes)
+                c[i] = bytes == 4 ? Float32(Read32(src)) : Half(uint16_t(Read16(src)));
+            if (l.components == 1) c[1] = c[2] = c[0];
+            std::copy(c, c + 4, rgba);
+        }
+        return;
+    }
+    case Packing::Rg11B10F:
+        for (uint32_t x = 0; x < w; ++x, src += 4, rgba += 4) {
+            const uint32_t v = Read32(src), r = v & 0x7FF, g = (v >> 11) & 0x7FF, b = v >> 22;
+            rgba[0] = SmallFloat(r >> 6, r & 0x3F, 6);
+            rgba[1] = SmallFloat(g >> 6, g & 0x3F, 6);
+            rgba[2] = SmallFloat(b >> 5, b & 0x1F, 5);
+            rgba[3] = 1.0f;
+        }
+        return;
+    case Packing::Rgb9E5:
+        for (uint32_t x = 0; x < w; ++x, src += 4, rgba += 4) {
+            const uint32_t v = Read32(src);
+            const float scale = std::ldexp(1.0f, int(v >> 27) - 15 - 9);
+            rgba[0] = float(v & 0x1FF) * scale;
+            rgba[1] = float((v >> 9) & 0x1FF) * scale;
+            rgba[2] = float((v >> 18) & 0x1FF) * scale;
+            rgba[3] = 1.0f;
+        }
+        return;
+    default:
+        std::fill(rgba, rgba + size_t(w) * 4, 0.0f);
+        return;
+    }
+}
 
 void SetLayout(Info& info, const Layout& layout, uint32_t chromaRows) {
     const Layout& e = layout;
@@ -188,6 +246,10 @@ void SetLayout(Info& info, const Layout& layout, uint32_t chromaRows) {
 
 void DecodeLayoutRow(const Info& info, const uint8_t* src, BYTE* dst, const uint8_t* chroma) {
     Writer out(dst, info.output);
+    if (info.hdr && info.tones.Active()) {
+        DecodeToneMappedRow(info, src, out);
+        return;
+    }
     const Layout& l = info.layout;
     const uint32_t w = info.width;
     switch (l.packing) {

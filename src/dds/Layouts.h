@@ -30,4 +30,9 @@ void SetLayout(Info& info, const Layout& layout, uint32_t chromaRows = 0);
 void DecodeLayoutRow(const Info& info, const uint8_t* src, BYTE* dst,
                      const uint8_t* chroma = nullptr);
 
+// One row of a high-range layout (float components, 11:11:10 floats, shared
+// exponent) as linear R, G, B, A floats, four a pixel, as stored: one
+// component is grey, alpha is 1 where there is none.
+void DecodeFloatLayoutRow(const Info& info, const uint8_t* src, float* rgba);
+
 } // namespace tarvix::dds

@@ -7,11 +7,11 @@
 namespace tarvix::dds {
 namespace {
 
-struct Channel {
+struct MaskChannel {
     uint32_t mask;
     int shift;
     int bits;
-    explicit Channel(uint32_t m) : mask(m), shift(0), bits(0) {
+    explicit MaskChannel(uint32_t m) : mask(m), shift(0), bits(0) {
         if (!m) return;
         while (!((m >> shift) & 1u))
             ++shift;
@@ -53,7 +53,7 @@ void DecodePixelRow(const Info& info, const uint8_t* palette, const uint8_t* src
     };
     switch (info.format) {
     case Format::Masked: {
-        const Channel r(info.masks.r), g(info.masks.g), b(info.masks.b), a(info.masks.a);
+        const MaskChannel r(info.masks.r), g(info.masks.g), b(info.masks.b), a(info.masks.a);
         const uint32_t bpp = info.bytesPerPixel;
         for (uint32_t x = 0; x < w; ++x, src += bpp, dst += step) {
             const uint32_t v = ReadPixel(src, bpp);
@@ -82,7 +82,7 @@ void DecodePixelRow(const Info& info, const uint8_t* palette, const uint8_t* src
             dst[x] = uint8_t((uint32_t(src[0] | src[1] << 8) + 128) / 257);
         return;
     case Format::LuminanceAlpha8: {
-        const Channel l(info.masks.r), a(info.masks.a);
+        const MaskChannel l(info.masks.r), a(info.masks.a);
         const uint32_t bpp = info.bytesPerPixel;
         for (uint32_t x = 0; x < w; ++x, src += bpp, dst += step) {
             const uint32_t v = ReadPixel(src, bpp);
@@ -109,8 +109,8 @@ void DecodePixelRow(const Info& info, const uint8_t* palette, const uint8_t* src
     case Format::Bump: {
         // Signed channels are shifted by half their range (zero reads 128, as
         // the signed block formats do); a missing third channel is that zero.
-        const Channel c[4] = {Channel(info.masks.r), Channel(info.masks.g), Channel(info.masks.b),
-                              Channel(info.masks.a)};
+        const MaskChannel c[4] = {MaskChannel(info.masks.r), MaskChannel(info.masks.g),
+                                  MaskChannel(info.masks.b), MaskChannel(info.masks.a)};
         const uint32_t bpp = info.bytesPerPixel;
         for (uint32_t x = 0; x < w; ++x, src += bpp, dst += step) {
             const uint32_t v = ReadPixel(src, bpp);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +115,12 @@ dds::Request TextureRequest(const Settings& s) {
         const Rgb c = ColorText(s.ddsBackground);
         request.background = uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue);
     }
+    request.tones.mode = s.ddsHdr == kDdsHdrReinhard ? dds::HdrMode::Reinhard
+                         : s.ddsHdr == kDdsHdrFilmic ? dds::HdrMode::Filmic
+                                                     : dds::HdrMode::Clamp;
+    // A value outside the range never reaches a run; a stored NaN reads as none.
+    request.tones.exposure = std::isfinite(s.ddsExposure) ? s.ddsExposure : 0.0f;
+    request.channel = dds::Channel(std::clamp<int>(s.ddsChannel, kDdsChannelAll, kDdsChannelA));
     return request;
 }
 

@@ -217,6 +217,10 @@ bool Preparer::TextureChoices() {
     Echo("Input", "DDS Normal Map");
     Echo("Input", "DDS Alpha");
     if (s_.ddsAlpha == kDdsAlphaBackground) Echo("Input", "DDS Background");
+    Echo("Input", "DDS Surfaces");
+    Echo("Input", "DDS HDR");
+    if (!Ranged("Input", "DDS Exposure", "dds-exposure")) return false;
+    Echo("Input", "DDS Channel");
     // Checked whether or not it is in use: a colour that is no colour is a
     // typing slip either way.
     if (IsColorText(s_.ddsBackground)) return true;

@@ -49,6 +49,10 @@ struct Settings {
     int8_t ddsNormalMap{};
     int8_t ddsAlpha{};
     QString ddsBackground;
+    int8_t ddsSurfaces{}; // DdsSurfacesCode: the chosen surface, or every one
+    int8_t ddsHdr{};      // DdsHdrCode: how high-range values become 8 bits
+    float ddsExposure{};  // stops, for the high-range formats
+    int8_t ddsChannel{};  // DdsChannelCode: every channel, or one as grey
     int32_t gifFrameLoading{};
     int32_t icoFrameLoading{};
     int32_t tiffFrameLoading{};

@@ -175,6 +175,21 @@ std::vector<SettingDef> BuildTable() {
             .ext("dds")
             .opt("--DDS-ALPHA"),
         Text(IN, "DDS Background", &S::ddsBackground, "FFFFFF").ext("dds").opt("--DDS-BACKGROUND"),
+        // Every picture of the file, high-range values made viewable, one
+        // channel as grey.
+        Code(IN, "DDS Surfaces", &S::ddsSurfaces, kDdsSurfacesOne, VocabularyKind::DdsSurfaces)
+            .ext("dds")
+            .opt("--DDS-SURFACES"),
+        Code(IN, "DDS HDR", &S::ddsHdr, kDdsHdrClamp, VocabularyKind::DdsHdr)
+            .ext("dds")
+            .opt("--DDS-HDR"),
+        Real(IN, "DDS Exposure", &S::ddsExposure, 0.0f)
+            .ext("dds")
+            .opt("--DDS-EXPOSURE")
+            .range(-10.0, 10.0),
+        Code(IN, "DDS Channel", &S::ddsChannel, kDdsChannelAll, VocabularyKind::DdsChannel)
+            .ext("dds")
+            .opt("--DDS-CHANNEL"),
         Int(IN, "GIF Frame Loading", &S::gifFrameLoading, 0)
             .ext("gif")
             .opt("--GIF-FRAME-LOADING")

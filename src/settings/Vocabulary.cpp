@@ -72,6 +72,10 @@ const std::array<Table, kVocabularyKinds>& Tables() {
         {{{"DROP", 0}, {"BACKGROUND", 1}}, {"Drop Alpha", "Over Background"}},
         {{{"REPLACE", 0}, {"SKIP", 1}, {"NEWER", 2}},
          {"Replace Existing", "Keep Existing", "Replace Older"}},
+        {{{"ONE", 0}, {"ALL", 1}}, {"One Surface", "All Surfaces"}},
+        {{{"CLAMP", 0}, {"REINHARD", 1}, {"FILMIC", 2}}, {"Clamp", "Reinhard", "Filmic"}},
+        {{{"ALL", 0}, {"R", 1}, {"G", 2}, {"B", 3}, {"A", 4}},
+         {"All Channels", "Red Channel", "Green Channel", "Blue Channel", "Alpha Channel"}},
     }};
     return tables;
 }

@@ -37,8 +37,11 @@ enum class VocabularyKind : int {
     DdsNormalMap,
     DdsAlpha,
     ExistingOutput,
+    DdsSurfaces,
+    DdsHdr,
+    DdsChannel,
 };
-constexpr int kVocabularyKinds = 26;
+constexpr int kVocabularyKinds = 29;
 
 // The codes the program itself tests for.
 enum FrameCode : int8_t { kFrameNone = 0, kFrameSolid = 1 };
@@ -52,6 +55,15 @@ enum ExistingOutputCode : int8_t {
     kExistingReplace = 0, // the output is written whatever stands there
     kExistingSkip = 1,    // an output that exists is kept
     kExistingNewer = 2,   // replaced only when the texture is newer than it
+};
+enum DdsSurfacesCode : int8_t { kDdsSurfacesOne = 0, kDdsSurfacesAll = 1 };
+enum DdsHdrCode : int8_t { kDdsHdrClamp = 0, kDdsHdrReinhard = 1, kDdsHdrFilmic = 2 };
+enum DdsChannelCode : int8_t {
+    kDdsChannelAll = 0,
+    kDdsChannelR = 1,
+    kDdsChannelG = 2,
+    kDdsChannelB = 3,
+    kDdsChannelA = 4
 };
 enum FileTimestampCode : int8_t {
     kTimestampCurrent = 0,

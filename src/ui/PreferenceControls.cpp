@@ -84,7 +84,7 @@ int ClampingSpinBox::valueFromText(const QString& text) const {
     return int(std::clamp<qlonglong>(text.toLongLong(), minimum(), maximum()));
 }
 
-QValidator::State GammaSpinBox::validate(QString& text, int&) const {
+QValidator::State HundredthsSpinBox::validate(QString& text, int&) const {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]{0,6}([.][0-9]{0,6})?$"));
     if (!number.match(text).hasMatch()) return QValidator::Invalid;
     bool ok = false;
@@ -92,7 +92,7 @@ QValidator::State GammaSpinBox::validate(QString& text, int&) const {
     return ok ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-double GammaSpinBox::valueFromText(const QString& text) const {
+double HundredthsSpinBox::valueFromText(const QString& text) const {
     const double v = std::round(text.toDouble() * 100.0) / 100.0;
     return std::clamp(v, minimum(), maximum());
 }

@@ -64,9 +64,9 @@ protected:
     int valueFromText(const QString& text) const override;
 };
 
-// Gamma: any decimal number, brought into 0.01..9.99 and shown with two
-// decimals once typing ends.
-class GammaSpinBox : public QDoubleSpinBox {
+// A real value (gamma, an exposure): any decimal number, brought into the
+// range and shown with two decimals once typing ends.
+class HundredthsSpinBox : public QDoubleSpinBox {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
 

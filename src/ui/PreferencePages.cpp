@@ -54,13 +54,13 @@ PreferenceRow Number(const char* caption, const char* group, const char* key, co
 }
 
 // The range is the setting's own, so the dialog offers exactly what a loaded
-// config.ini is held to; gamma is edited in hundredths.
+// config.ini is held to; real values are edited in hundredths.
 PreferenceRow Slider(const char* caption, const char* group, const char* key,
                      SliderScale scale = SliderScale::Plain) {
     PreferenceRow row = Row(caption, K::Slider, group, key);
     const SettingDef* def = FindSetting(QString::fromLatin1(group), QString::fromLatin1(key));
     Q_ASSERT(def && def->ranged);
-    const double factor = scale == SliderScale::Gamma ? 100.0 : 1.0;
+    const double factor = scale == SliderScale::Hundredths ? 100.0 : 1.0;
     row.minimum = int(std::lround(def->minimum * factor));
     row.maximum = int(std::lround(def->maximum * factor));
     row.scale = scale;
@@ -109,11 +109,19 @@ std::vector<PreferencePage> BuildPages() {
          {{"dds",
            -1,
            230,
-           {Choice("Load As", IN, "DDS Load As"), Slider("Mip Level", IN, "DDS Mip Level"),
-            Slider("Layer", IN, "DDS Layer"), Choice("Cube Layout", IN, "DDS Cube Layout"),
-            Choice("Normal Map", IN, "DDS Normal Map"), Choice("Alpha", IN, "DDS Alpha"),
+           {Choice("Load As", IN, "DDS Load As"),
+            // Every surface is written under "all": no level or item to choose.
+            Slider("Mip Level", IN, "DDS Mip Level").EnabledWhen("DDS Surfaces", kDdsSurfacesOne),
+            Slider("Layer", IN, "DDS Layer").EnabledWhen("DDS Surfaces", kDdsSurfacesOne),
+            Choice("Cube Layout", IN, "DDS Cube Layout"),
+            Choice("Normal Map", IN, "DDS Normal Map"),
+            // One channel is the whole picture: no alpha to drop or composite.
+            Choice("Alpha", IN, "DDS Alpha").EnabledWhen("DDS Channel", kDdsChannelAll),
             Row("Background Color", K::Colour, IN, "DDS Background")
-                .EnabledWhen("DDS Alpha", kDdsAlphaBackground)}}}});
+                .EnabledWhen("DDS Alpha", kDdsAlphaBackground),
+            Choice("Surfaces", IN, "DDS Surfaces"), Choice("HDR", IN, "DDS HDR"),
+            Slider("Exposure", IN, "DDS Exposure", SliderScale::Hundredths),
+            Choice("Channel", IN, "DDS Channel")}}}});
 
     pages.push_back({"Output",
                      0,
@@ -150,7 +158,7 @@ std::vector<PreferencePage> BuildPages() {
          0,
          {Slider("Image Brightness", AD, "Image Brightness", SliderScale::Offset100),
           Slider("Image Contrast", AD, "Image Contrast", SliderScale::Offset100),
-          Slider("Image Gamma", AD, "Image Gamma", SliderScale::Gamma),
+          Slider("Image Gamma", AD, "Image Gamma", SliderScale::Hundredths),
           Row("Image Invert", K::Check, AD, "Image Invert"),
           Row("Image Greyscale", K::Check, AD, "Do Image Greyscale"),
           Row("Image Threshold", K::Check, AD, "Do Image Threshold"),

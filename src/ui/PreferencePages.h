@@ -36,8 +36,8 @@ enum class RowSpecial {
 
 enum class SliderScale {
     Plain,
-    Offset100, // the track holds value + 100
-    Gamma,     // the track holds gamma x 100, the spin box gamma with two decimals
+    Offset100,  // the track holds value + 100
+    Hundredths, // the track holds value x 100, the spin box the value with two decimals
 };
 
 // A row enabled (or shown) only while another row of its page holds a value:

@@ -243,9 +243,9 @@ struct PreferencesDialog::RowKinds {
         auto* slider = new QSlider(Qt::Horizontal, parent);
         slider->setGeometry(kControlLeft, RowTop(k), 170, 20);
         w.control = slider;
-        if (row.scale == SliderScale::Gamma) {
+        if (row.scale == SliderScale::Hundredths) {
             slider->setRange(row.minimum, row.maximum);
-            auto* spin = new GammaSpinBox(parent);
+            auto* spin = new HundredthsSpinBox(parent);
             spin->setLocale(QLocale::c());
             spin->setDecimals(2);
             spin->setRange(row.minimum / 100.0, row.maximum / 100.0);
@@ -275,10 +275,12 @@ struct PreferencesDialog::RowKinds {
     static void LoadSlider(PreferencesDialog& d, RowWidgets& w, const SettingDef* def) {
         const PreferenceRow& row = *w.row;
         auto* slider = static_cast<QSlider*>(w.control);
-        if (row.scale == SliderScale::Gamma) {
-            const float gamma = def ? GetReal(d.settings_, *def) : 1.0f;
-            // An unusable stored gamma shows as the nearest value the range has.
-            const double hundredths = std::isnan(gamma) ? 100.0 : std::round(double(gamma) * 100.0);
+        if (row.scale == SliderScale::Hundredths) {
+            const float real = def ? GetReal(d.settings_, *def) : 0.0f;
+            const float fallback = def ? def->defaultReal : 0.0f;
+            // An unusable stored value shows as the nearest value the range has.
+            const double hundredths =
+                std::round(double(std::isnan(real) ? fallback : real) * 100.0);
             const int value = int(std::clamp(hundredths, double(row.minimum), double(row.maximum)));
             slider->setValue(value);
             static_cast<QDoubleSpinBox*>(w.spin)->setValue(value / 100.0);
@@ -289,7 +291,7 @@ struct PreferencesDialog::RowKinds {
         }
     }
     static void StoreSlider(PreferencesDialog& d, const RowWidgets& w, const SettingDef& def) {
-        if (w.row->scale == SliderScale::Gamma)
+        if (w.row->scale == SliderScale::Hundredths)
             SetReal(d.settings_, def,
                     float(std::lround(static_cast<QDoubleSpinBox*>(w.spin)->value() * 100)) /
                         100.0f);

@@ -641,7 +641,7 @@ TEST(PreferencePages, EverySliderOffersItsSettingsRange) {
             FindSetting(QString::fromLatin1(row.group), QString::fromLatin1(row.key));
         ASSERT_NE(def, nullptr) << row.key;
         ASSERT_TRUE(def->ranged) << row.key;
-        const double factor = row.scale == SliderScale::Gamma ? 100.0 : 1.0;
+        const double factor = row.scale == SliderScale::Hundredths ? 100.0 : 1.0;
         EXPECT_EQ(row.minimum, std::lround(def->minimum * factor)) << row.key;
         EXPECT_EQ(row.maximum, std::lround(def->maximum * factor)) << row.key;
         EXPECT_LT(row.minimum, row.maximum) << row.key;
@@ -653,7 +653,7 @@ TEST(PreferencePages, EverySliderOffersItsSettingsRange) {
             for (const PreferenceRow& row : area.rows)
                 check(row);
     }
-    EXPECT_EQ(sliders, 17);
+    EXPECT_EQ(sliders, 18);
 }
 
 // Scrolling a long page with the wheel leaves its drop-downs, spin boxes and
