@@ -15,6 +15,7 @@
 #include "platform/Terminal.h"
 #include "request/ConversionRequest.h"
 #include "request/InputSelection.h"
+#include "settings/SettingsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,17 +88,48 @@ int RunThumbnail(const ParameterList& params) {
 }
 
 // "--info FILE...": what each texture (or every texture below a folder) holds,
-// without converting. 0 when every header could be read.
+// without converting, judged with the options given beside the files (level,
+// item, cube layout, every surface). 0 when every file would convert.
 int RunInfo(const ParameterList& params) {
-    if (params.Count() < 2) {
-        PrintLine(QStringLiteral("Error: usage: tarvix --info FILE... (files or folders)"));
+    QStringList options, paths;
+    for (qsizetype k = 1; k < params.Count(); ++k)
+        (params.OptionName(k).isEmpty() ? paths : options) << params.At(k);
+    if (paths.isEmpty()) {
+        PrintLine(QStringLiteral("Error: usage: tarvix --info [OPTION...] FILE... (files or "
+                                 "folders; options such as --dds-mip=N or --dds-surfaces=all "
+                                 "judge what would convert)"));
+        return kExitUsageError;
+    }
+    Settings settings;
+    RunState state;
+    ResetRunState(state);
+    ResetSettings(settings, true);
+    const ParseResult parsed = ParseOptions(ParameterList(options), settings, state);
+    for (const QString& warning : parsed.warnings)
+        PrintLine(warning);
+    if (!parsed.error.isEmpty()) {
+        PrintLine(QStringLiteral("Error: ") + parsed.error);
+        if (!parsed.detail.isEmpty()) PrintErrorDetail(parsed.detail);
+        return kExitUsageError;
+    }
+    // A value a run would refuse is refused here too.
+    for (const SettingDef& def : SettingsTable()) {
+        if (!def.option || QLatin1String(def.group) != QLatin1String("Input") ||
+            IsInRange(settings, def))
+            continue;
+        PrintLine(QStringLiteral("Error: Invalid %1 value")
+                      .arg(QString::fromLatin1(def.option).mid(2).toLower()));
+        PrintErrorDetail(QStringLiteral("%1 is outside %2..%3")
+                             .arg(EchoValue(settings, def))
+                             .arg(def.minimum)
+                             .arg(def.maximum));
         return kExitUsageError;
     }
     const EngineApi* engine = LoadEngine();
     if (!engine) return kExitNothingConverted;
     bool all = true;
-    for (qsizetype k = 1; k < params.Count(); ++k) {
-        const QString path = FromCurrentFolder(params.At(k));
+    for (const QString& given : paths) {
+        const QString path = FromCurrentFolder(given);
         QStringList files;
         if (IsFolder(path)) {
             const FolderScan scan = ScanInputFolder(WithSlash(path), BuildAcceptedExtensions());
@@ -109,10 +141,10 @@ int RunInfo(const ParameterList& params) {
             files << path;
         }
         for (const QString& file : files) {
-            bool read = false;
-            for (const QString& line : engine->describeTexture(file, &read))
+            bool converts = false;
+            for (const QString& line : engine->describeTexture(file, settings, &converts))
                 PrintLine(line);
-            all = all && read;
+            all = all && converts;
         }
     }
     return all ? kExitOk : kExitNothingConverted;

@@ -85,8 +85,12 @@ QString JsonOrNull(const QString& text) {
 QString ReportLine(const FileReport& r) {
     static const char* const statuses[] = {"converted", "skipped", "failed"};
     const bool converted = r.status == FileReport::Status::Converted;
+    QStringList outputs;
+    for (const QString& output : r.outputs)
+        outputs << Json(output);
     return QStringLiteral("{\"input\":%1,\"output\":%2,\"status\":\"%3\",\"reason\":%4,"
-                          "\"width\":%5,\"height\":%6,\"bytes\":%7,\"milliseconds\":%8}")
+                          "\"width\":%5,\"height\":%6,\"bytes\":%7,\"milliseconds\":%8,"
+                          "\"outputs\":[%9],\"warning\":%10}")
         .arg(
             Json(r.input),
             JsonOrNull(converted || r.status == FileReport::Status::Skipped ? r.output : QString()),
@@ -94,7 +98,8 @@ QString ReportLine(const FileReport& r) {
         .arg(r.width)
         .arg(r.height)
         .arg(r.bytes)
-        .arg(r.milliseconds);
+        .arg(r.milliseconds)
+        .arg(outputs.join(QLatin1Char(',')), JsonOrNull(r.warning));
 }
 
 // What the command line says about each file: in debug mode, the designed lines
@@ -133,10 +138,15 @@ public:
             if (skipped) {
                 PrintLine(QStringLiteral("Kept: ") + r.output);
             } else {
-                PrintLine(QStringLiteral("Saving As: ") + r.output);
+                // Each surface's file, when a texture gives several.
+                for (const QString& output :
+                     r.outputs.size() > 1 ? r.outputs : QStringList{r.output})
+                    PrintLine(QStringLiteral("Saving As: ") + output);
                 PrintLine(converted ? QStringLiteral("OK") : QStringLiteral("Not OK"));
             }
         }
+        if (!r.warning.isEmpty())
+            PrintLine(QStringLiteral("Warning: ") + r.input + QStringLiteral(": ") + r.warning);
         if (!converted && !skipped)
             PrintLine(QStringLiteral("Error: ") + r.input + QStringLiteral(": ") +
                       (r.reason.isEmpty() ? QStringLiteral("conversion failed") : r.reason));

@@ -60,6 +60,15 @@ void PrintHelp(const QString& exeName) {
             WordList(VocabularyKind::DdsAlpha),
         QStringLiteral("  --dds-background=RRGGBB   Color under transparent pixels (default %1)")
             .arg(QLatin1String(SettingOf("Input", "DDS Background").defaultText)),
+        QStringLiteral("  --dds-surfaces=STR        One picture or every one, STR = ") +
+            WordList(VocabularyKind::DdsSurfaces),
+        QStringLiteral("                            (names gain _ITEM, _FACE, _mipLEVEL)"),
+        QStringLiteral("  --dds-hdr=STR             HDR tone mapping, STR = ") +
+            WordList(VocabularyKind::DdsHdr),
+        QStringLiteral("  --dds-exposure=NUM        Exposure in stops, NUM = ") +
+            Range("Input", "DDS Exposure"),
+        QStringLiteral("  --dds-channel=STR         One channel as grey, STR = ") +
+            WordList(VocabularyKind::DdsChannel),
         QStringLiteral("  --width=NUM               Set output image width"),
         QStringLiteral("  --height=NUM              Set output image height"),
         QStringLiteral("  --filename-mask=STR       Define output filename format"),
@@ -93,6 +102,9 @@ void PrintHelp(const QString& exeName) {
         QStringLiteral("  -d, --debug               Print debug information to stdout"),
         QStringLiteral("  -p, --pause               Pause at exit"),
         QStringLiteral("  -v, --version             Display version information and exit"),
+        QStringLiteral(
+            "  --info FILE...            Describe textures and whether they convert with"),
+        QStringLiteral("                            the options beside them; convert nothing"),
     };
     const QString example = InputExtensions().value(0);
     for (const QString& line : lines)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -22,7 +23,11 @@ struct FileReport {
     // for one that failed, the path it would have had (empty when unknown).
     QString output;
     Status status = Status::Failed;
-    QString reason;                // why it failed or was skipped, in plain words
+    QString reason; // why it failed or was skipped, in plain words
+    // Every file written for the input (one, or one a surface); and what the
+    // run should hear of beside the outcome (surfaces a cut-short file lacks).
+    QStringList outputs;
+    QString warning;
     int32_t width = 0, height = 0; // of the picture written
     qint64 bytes = 0;              // of the file written
     qint64 milliseconds = 0;       // from the start of the file to its end

@@ -28,7 +28,12 @@ struct PreviewPicture {
     QString failure;                       // why it would not be converted, in plain words
     QString output;                        // the path it would be saved as
     int outputWidth = 0, outputHeight = 0; // of the picture written
-    QByteArray encoded;                    // the output file's bytes
+    // The surfaces of the texture, by name, in the order every surface is
+    // written (under the cube layout chosen), and the one shown; none for a
+    // texture of one surface.
+    QStringList surfaces;
+    int surface = -1;
+    QByteArray encoded; // the output file's bytes
     // The output file decoded again: 32-bit pixels in the byte order of
     // QImage::Format_ARGB32, top row first, width * 4 bytes a row; a picture
     // beyond kPreviewMaxSide is decoded smaller (by the JPEG decoder's own
@@ -45,10 +50,14 @@ struct EngineApi {
     // when given, hears of every file, and progress holds the count converted.
     void (*batchWorker)(const ConversionRequest& request, BatchProgress& progress,
                         BatchObserver* observer);
-    // What a texture holds, in lines; read false when its header cannot be read.
-    QStringList (*describeTexture)(const QString& path, bool* read);
+    // What a texture holds, in lines, and whether it converts with the
+    // settings' choices ("--info").
+    QStringList (*describeTexture)(const QString& path, const Settings& settings, bool* converts);
     // The request's conversion of one input, written nowhere.
-    PreviewPicture (*previewFile)(const ConversionRequest& request, const QString& input);
+    // surface: a place in PreviewPicture::surfaces; -1 the one the settings
+    // choose (the first, under every surface).
+    PreviewPicture (*previewFile)(const ConversionRequest& request, const QString& input,
+                                  int surface);
 };
 
 // The conversions on whole pictures (the image library and what it needs):

@@ -119,6 +119,7 @@ const char16_t kStringTableData[] =
     u"Actual Size" Z u"Actual Size (1:1)" Z
     u"Preview Size" Z u"%s1% x %s2% pixels, %s3% bytes: %s4%" Z
     u"Preview Working" Z u"Converting..." Z
+    u"Preview Surface" Z u"Surface:" Z
     u"Preview Empty" Z u"No input file to show. Add an input file or folder." Z
     u"_GROUP_" Z u"Preferences" Z
     u"None" Z u"None" Z

@@ -23,27 +23,6 @@
 namespace tarvix::dds {
 namespace {
 
-class FileSource : public Source {
-public:
-    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
-    uint64_t Size() const override { return size_; }
-    bool Read(uint64_t offset, size_t bytes, uint8_t* out) const override {
-        while (bytes > 0) {
-            const ssize_t n = ::pread(fd_, out, bytes, off_t(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false; // an error, or the file shrank meanwhile
-            out += n;
-            offset += uint64_t(n);
-            bytes -= size_t(n);
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-    uint64_t size_;
-};
-
 int BytesOf(Output output) {
     return output == Output::Grey8 ? 1 : output == Output::Rgb24 ? 3 : 4;
 }
@@ -344,6 +323,22 @@ bool MemorySource::Read(uint64_t offset, size_t bytes, uint8_t* out) const {
     return true;
 }
 
+FileSource::~FileSource() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+bool FileSource::Read(uint64_t offset, size_t bytes, uint8_t* out) const {
+    while (bytes > 0) {
+        const ssize_t n = ::pread(fd_, out, bytes, off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false; // an error, or the file shrank meanwhile
+        out += n;
+        offset += uint64_t(n);
+        bytes -= size_t(n);
+    }
+    return true;
+}
+
 bool DecodeInto(const Source& source, QString* error, const Options& options,
                 const Allocator& allocate) {
     QString ignored;
@@ -422,6 +417,13 @@ int OpenRegularFile(const QString& path, uint64_t* size, QString* error) {
 }
 
 } // namespace
+
+std::unique_ptr<FileSource> FileSource::Open(const QString& path, QString* error) {
+    uint64_t size = 0;
+    const int fd = OpenRegularFile(path, &size, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FileSource>(fd, size, true);
+}
 
 struct StripReader::Parts {
     int fd = -1;

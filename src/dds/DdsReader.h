@@ -34,6 +34,26 @@ private:
     size_t size_;
 };
 
+// A file's bytes through its descriptor, read at any offset.
+class FileSource : public Source {
+public:
+    // owned: the descriptor is closed with the source.
+    FileSource(int fd, uint64_t size, bool owned = false) : fd_(fd), size_(size), owned_(owned) {}
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() override;
+    // A regular file opened without blocking; null, with the reason, for
+    // anything else or a file that cannot be opened.
+    static std::unique_ptr<FileSource> Open(const QString& path, QString* error);
+    uint64_t Size() const override { return size_; }
+    bool Read(uint64_t offset, size_t bytes, uint8_t* out) const override;
+
+private:
+    int fd_;
+    uint64_t size_;
+    bool owned_;
+};
+
 struct Options {
     // Decoding threads; 0 uses both cores for pictures worth it.
     int threads = 0;

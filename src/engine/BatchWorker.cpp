@@ -86,9 +86,11 @@ void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
             const QString& shown = file.shownAs.isEmpty() ? file.input : file.shownAs;
             if (observer) observer->FileStarted(shown);
             const auto started = std::chrono::steady_clock::now();
-            const FileResult result = ConvertFile(request, file);
+            FileResult result = ConvertFile(request, file);
+            if (result.converted && result.outputs.isEmpty()) result.outputs << result.output;
             if (result.converted && !file.memory)
-                ApplyFileTimestamp(file.input, result.output, settings);
+                for (const QString& output : result.outputs)
+                    ApplyFileTimestamp(file.input, output, settings);
             if (result.converted) ++converted;
             if (result.skipped) ++skipped;
             if (observer) {
@@ -102,10 +104,13 @@ void BatchWorker(const ConversionRequest& request, BatchProgress& progress,
                 report.reason = result.failure;
                 report.width = result.width;
                 report.height = result.height;
-                report.bytes = result.converted
-                                   ? (file.memory ? encoded.size()
-                                                  : std::max<qint64>(0, FileSize(result.output)))
-                                   : 0;
+                report.outputs = result.outputs;
+                report.warning = result.warning;
+                if (file.memory && result.converted)
+                    report.bytes = encoded.size();
+                else
+                    for (const QString& output : result.outputs)
+                        report.bytes += std::max<qint64>(0, FileSize(output));
                 report.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - started)
                                           .count();

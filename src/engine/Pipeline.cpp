@@ -1,6 +1,7 @@
 #include "engine/Pipeline.h"
 
 #include "dds/DdsReader.h"
+#include "engine/EverySurface.h"
 #include "engine/ImageFile.h"
 #include "engine/PictureBudget.h"
 #include "engine/RunOrder.h"
@@ -11,6 +12,7 @@
 #include "request/OutputDepth.h"
 #include "settings/Vocabulary.h"
 
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
@@ -33,7 +35,28 @@ NameFacts NameFactsFor(const ConversionRequest& request, const FileJob& job,
         facts.counter = request.firstCounter;
         facts.random = request.firstRandom;
     }
+    if (job.surface) {
+        facts.surface = job.surfaceFacts;
+        return facts;
+    }
+    // The surface the settings choose; its face only the header can tell.
+    const Settings& s = request.settings;
+    facts.surface.mip = s.ddsMipLevel;
+    facts.surface.layer = s.ddsLayer;
+    if (NamesFace(s)) {
+        QString ignored;
+        const std::optional<dds::Info> info = dds::Inspect(job.input, &ignored);
+        const dds::Surfaces* sf = info ? &info->surfaces : nullptr;
+        if (sf && sf->cube && s.ddsCubeLayout == kDdsCubeFirst && sf->faces)
+            facts.surface.face = dds::FaceName(std::countr_zero(unsigned(sf->faces)));
+    }
     return facts;
+}
+
+dds::Request TextureRequestOf(const Settings& settings, const FileJob& job) {
+    dds::Request request = TextureRequest(settings);
+    if (job.surface) request.selection = *job.surface;
+    return request;
 }
 
 bool PrepareOutput(const ConversionRequest& request, const FileJob& job, const NameFacts& facts,
@@ -65,7 +88,7 @@ bool PrepareOutput(const ConversionRequest& request, const FileJob& job, const N
             QStringLiteral("the output would replace the input file: ") + result.output;
         return false;
     }
-    if (job.order && !job.order->Claim(job.index, result.output)) {
+    if (job.order && !job.order->Claim(job.index, result.output, job.moreSurfaces)) {
         result.failure = QStringLiteral("another file of this run is saved as ") + result.output;
         return false;
     }
@@ -124,10 +147,10 @@ QString WouldBeOutput(const ConversionRequest& request, const FileJob& job,
     return OutputFolderOf(request.outputFolder, job.subfolder, request.settings) + name;
 }
 
-uint64_t WholePictureBytes(const ConversionRequest& request, const QString& input) {
+uint64_t WholePictureBytes(const ConversionRequest& request, const FileJob& job) {
     QString ignored;
     const std::optional<dds::Info> info =
-        dds::Inspect(input, &ignored, TextureRequest(request.settings));
+        dds::Inspect(job.input, &ignored, TextureRequestOf(request.settings, job));
     if (!info) return 0; // refused at once, holding nothing
     // The decoded picture at 32 bits and one step's copy of it; a resize to a
     // larger size or a rotation may hold more for a moment.
@@ -163,6 +186,8 @@ FileResult ConvertFile(const ConversionRequest& request, const FileJob& job) {
         if (piped.shownAs.isEmpty()) piped.shownAs = QStringLiteral("stdin");
         return ConvertFile(request, piped);
     }
+    if (request.settings.ddsSurfaces == kDdsSurfacesAll && !job.surface)
+        return ConvertEverySurface(request, job);
     FileResult result;
     if (KeptBeforeDecoding(request, job, result)) return result;
     bool done = false;
@@ -173,7 +198,7 @@ FileResult ConvertFile(const ConversionRequest& request, const FileJob& job) {
         // with it: loaded only for those.
         PictureBudget::Place place;
         if (job.budget)
-            place = job.budget->Take(WholePictureBytes(request, job.input), job.index, [&job] {
+            place = job.budget->Take(WholePictureBytes(request, job), job.index, [&job] {
                 return !job.order || job.order->EarlierSettled(job.index);
             });
         QString error;

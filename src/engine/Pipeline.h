@@ -2,12 +2,14 @@
 // One input file to one output file: a function of the run's request and the
 // file's job, returning what happened.
 
+#include "dds/DdsHeader.h"
 #include "request/ConversionRequest.h"
 #include "request/Naming.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QFont;
 
@@ -40,6 +42,14 @@ struct FileJob {
     // A preview: the encoded file goes here and nothing is written (no file,
     // no folder); the name is still made and checked as for a conversion.
     QByteArray* memory = nullptr;
+    // One surface of the texture, whatever the settings choose (a surface of
+    // "every surface", or the preview's pick); none: the settings' choice.
+    std::optional<dds::Selection> surface;
+    // What the name says of that surface.
+    SurfaceFacts surfaceFacts;
+    // More surfaces of the texture follow this one: its name does not yet
+    // let later files of the run take theirs.
+    bool moreSurfaces = false;
 };
 
 struct FileResult {
@@ -55,11 +65,19 @@ struct FileResult {
     // The output exists and is kept ("Existing Output"): not converted, and
     // no failure either; output names it, failure says why it was kept.
     bool skipped = false;
+    // Every surface of a texture: each file written (output is the first), and
+    // what the run should hear of besides (surfaces a cut-short file lacks).
+    QStringList outputs;
+    QString warning;
 };
+
+// The picture of the job's texture the settings (or the job) choose, and what
+// becomes of its channels.
+dds::Request TextureRequestOf(const Settings& settings, const FileJob& job);
 
 // About what a whole-picture conversion of input holds at its peak, for the
 // run's budget; 0 for a file that will be refused.
-uint64_t WholePictureBytes(const ConversionRequest& request, const QString& input);
+uint64_t WholePictureBytes(const ConversionRequest& request, const FileJob& job);
 
 // Loads the job's input, runs the enabled steps in their fixed order, names the
 // output and saves it.

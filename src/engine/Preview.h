@@ -9,6 +9,8 @@ namespace tarvix {
 
 // Converts input exactly as a run of the request would (its name, its steps,
 // its encoder and quality) without touching the disk.
-PreviewPicture PreviewFile(const ConversionRequest& request, const QString& input);
+// surface: the place of the surface shown among the texture's (-1: the one the
+// settings choose, or the first under every surface).
+PreviewPicture PreviewFile(const ConversionRequest& request, const QString& input, int surface);
 
 } // namespace tarvix

@@ -18,18 +18,20 @@ void RunOrder::Advance() {
 RunOrder::Numbers RunOrder::NumbersFor(size_t index) {
     if (!numbered_) return {firstCounter_, firstRandom_};
     std::unique_lock guard(lock_);
+    if (const auto it = drawn_.find(index); it != drawn_.end()) return it->second;
     changed_.wait(guard, [&] { return settledUpTo_ >= index; });
     const int32_t before = converted_;
-    guard.unlock();
-    return {firstCounter_ + before, before == 0 ? firstRandom_ : DrawRandomNumber()};
+    const Numbers numbers{firstCounter_ + before, before == 0 ? firstRandom_ : DrawRandomNumber()};
+    drawn_[index] = numbers;
+    return numbers;
 }
 
-bool RunOrder::Claim(size_t index, const QString& path) {
+bool RunOrder::Claim(size_t index, const QString& path, bool more) {
     std::unique_lock guard(lock_);
     changed_.wait(guard, [&] { return claimedUpTo_ >= index; });
     const bool mine = !taken_.contains(path);
     taken_.insert(path);
-    if (index < stage_.size() && stage_[index] == Stage::Waiting) {
+    if (!more && index < stage_.size() && stage_[index] == Stage::Waiting) {
         stage_[index] = Stage::Claimed;
         Advance();
     }
@@ -48,6 +50,7 @@ void RunOrder::Settle(size_t index, bool converted) {
         std::lock_guard guard(lock_);
         if (index >= stage_.size()) return;
         stage_[index] = converted ? Stage::Converted : Stage::Failed;
+        drawn_.erase(index); // asked for no more
         Advance();
     }
     changed_.notify_all();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -27,11 +28,13 @@ public:
     // The counter and random number of file index. For a numbered run it waits
     // until every earlier file is settled: the counter then follows the files
     // converted before it, and each converted file after the first draws a new
-    // random number.
+    // random number. A file asking again (for another of its surfaces) gets
+    // the same numbers.
     Numbers NumbersFor(size_t index);
     // Takes path for file index once every earlier file has claimed or settled;
-    // false when an earlier file (or this one) holds it.
-    bool Claim(size_t index, const QString& path);
+    // false when an earlier file (or this one) holds it. more: the file has
+    // more names to take (its other surfaces); later files wait for the last.
+    bool Claim(size_t index, const QString& path, bool more = false);
     // File index is done; later files waiting on it go on.
     void Settle(size_t index, bool converted);
     // Whether every file before index has settled: then file index waits for
@@ -55,6 +58,7 @@ private:
     size_t settledUpTo_ = 0; // every file below this has settled
     int32_t converted_ = 0;  // among the settled files below settledUpTo_
     QSet<QString> taken_;
+    std::map<size_t, Numbers> drawn_; // the numbers each numbered file was given
 };
 
 } // namespace tarvix

@@ -2,9 +2,11 @@
 
 #include "dds/DdsReader.h"
 #include "dds/DxgiFormats.h"
+#include "dds/Surfaces.h"
 #include "platform/Paths.h"
 
 #include <QStringList>
+#include <memory>
 
 namespace tarvix {
 namespace {
@@ -40,6 +42,14 @@ QString Alpha(const dds::Info& info) {
     }
 }
 
+// The first surface of the file, laid out as the request says.
+dds::Request FirstSurface(const dds::Request& request) {
+    dds::Request first = request;
+    first.selection = dds::Selection{};
+    first.selection.cube = request.selection.cube;
+    return first;
+}
+
 QString Flags(const dds::Info& info) {
     QStringList flags;
     if (info.normalFlag) flags << QStringLiteral("normal map (pixel-format flag 0x80000000)");
@@ -62,16 +72,12 @@ QString Flags(const dds::Info& info) {
 
 } // namespace
 
-QStringList DescribeTexture(const QString& path, bool* read) {
+QStringList DescribeSource(const QString& path, const dds::Source& source,
+                           const dds::Request& request, bool everySurface, bool* converts) {
     QString error;
-    const std::optional<dds::Info> info = dds::Inspect(path, &error);
-    *read = info.has_value();
-    return DescribeInfo(path, info, error, FileSize(path) > 0 ? uint64_t(FileSize(path)) : 0);
-}
-
-QStringList DescribeInfo(const QString& path, const std::optional<dds::Info>& info,
-                         const QString& error, uint64_t present) {
+    const std::optional<dds::Info> info = dds::Inspect(source, &error, request);
     QStringList lines{path};
+    *converts = false;
     if (!info) {
         lines << QStringLiteral("  converts: no: ") + error;
         return lines;
@@ -89,12 +95,40 @@ QStringList DescribeInfo(const QString& path, const std::optional<dds::Info>& in
           << QStringLiteral("  flags: ") + Flags(*info)
           << (info->fileBytes == UINT64_MAX
                   ? QStringLiteral("  bytes: more expected than a file can hold, %1 present")
-                        .arg(present)
+                        .arg(source.Size())
                   : QStringLiteral("  bytes: %1 expected, %2 present")
                         .arg(info->fileBytes)
-                        .arg(present))
-          << (error.isEmpty() ? QStringLiteral("  converts: yes")
-                              : QStringLiteral("  converts: no: ") + error);
+                        .arg(source.Size()));
+    if (everySurface) {
+        // What a run writing every surface would write, one line each.
+        dds::SurfaceWalk walk;
+        dds::Selection selection;
+        dds::Info chosen;
+        QStringList written;
+        if (walk.Open(source, request, &error))
+            while (walk.Next(&selection, &chosen))
+                written << QStringLiteral("    %1: %2 x %3")
+                               .arg(walk.NameOf(selection))
+                               .arg(chosen.CanvasWidth())
+                               .arg(chosen.CanvasHeight());
+        lines
+            << QStringLiteral("  surfaces written: %1 of %2").arg(written.size()).arg(walk.Total())
+            << written;
+        if (walk.Missing() > 0)
+            lines << QStringLiteral("  surfaces missing: %1 (%2%3)")
+                         .arg(walk.Missing())
+                         .arg(walk.MissingNames().join(QStringLiteral(", ")),
+                              walk.Missing() > uint64_t(walk.MissingNames().size())
+                                  ? QStringLiteral(", ...")
+                                  : QString());
+        *converts = !written.isEmpty();
+        // Not even the first surface: the reason the reader gives for it.
+        if (!*converts && error.isEmpty()) dds::Inspect(source, &error, FirstSurface(request));
+    } else {
+        *converts = error.isEmpty();
+    }
+    lines << (*converts ? QStringLiteral("  converts: yes")
+                        : QStringLiteral("  converts: no: ") + error);
     return lines;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a texture holds, in words, for "--info".
 
-#include "dds/DdsHeader.h"
+#include "dds/DdsReader.h"
+#include "settings/Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,13 +11,13 @@
 namespace tarvix {
 
 // The lines describing the file (size, format, levels, surfaces, alpha, flags,
-// bytes, whether it converts with the defaults); read is false when the file's
-// header could not be read at all.
-QStringList DescribeTexture(const QString& path, bool* read);
-// The same lines from what the header gave (nothing when it could not be
-// read), the reason it would not convert (empty when it would) and the bytes
-// the file holds.
-QStringList DescribeInfo(const QString& path, const std::optional<dds::Info>& info,
-                         const QString& error, uint64_t present);
+// bytes) and whether it converts with the settings' choices (level, item, cube
+// layout; under every surface, the surfaces that would be written, with their
+// sizes, and those the file lacks). converts: whether it would.
+QStringList DescribeTexture(const QString& path, const Settings& settings, bool* converts);
+// The same from bytes read through source, named path, with the reader's
+// request and whether every surface is written.
+QStringList DescribeSource(const QString& path, const dds::Source& source,
+                           const dds::Request& request, bool everySurface, bool* converts);
 
 } // namespace tarvix

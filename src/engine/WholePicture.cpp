@@ -43,7 +43,7 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     // file, with less memory and no conversion to 24 bits.
     const bool opaque =
         request.conversionType == QLatin1String("jpg") && request.options.allowOpaqueDecode;
-    const dds::Request texture = TextureRequest(settings);
+    const dds::Request texture = TextureRequestOf(settings, job);
     int decodedBpp = 0;
     FIBITMAP* image = DecodeResized(job.input, opaque, texture, settings, &store, &decodedBpp);
     const bool resized = image != nullptr;

@@ -10,10 +10,14 @@ namespace tarvix {
 namespace {
 
 // In the fixed order of replacement.
-constexpr std::array<const char*, 18> kPlaceholders = {
+constexpr std::array<const char*, 21> kPlaceholders = {
     "%filename%", "%filename[u]%", "%filename[l]%", "%filename[t]%", "%ext%", "%ext[u]%",
     "%ext[t]%",   "%yyyy%",        "%mm%",          "%dd%",          "%hh%",  "%ii%",
-    "%ss%",       "%bpp%",         "%width%",       "%height%",      "%rnd%", "%n%"};
+    "%ss%",       "%bpp%",         "%width%",       "%height%",      "%rnd%", "%n%",
+    "%mip%",      "%layer%",       "%face%"};
+
+// The placeholders that tell the surfaces of one texture apart.
+constexpr std::array<const char*, 3> kSurfacePlaceholders = {"%mip%", "%layer%", "%face%"};
 
 QString TitleCase(const QString& text) {
     if (text.isEmpty()) return text;
@@ -77,6 +81,12 @@ QString PlaceholderValue(int index, const NameFacts& facts) {
         return ZeroFilled(facts.random);
     case 17:
         return ZeroFilled(facts.counter);
+    case 18:
+        return QString::number(facts.surface.mip);
+    case 19:
+        return QString::number(facts.surface.layer);
+    case 20:
+        return facts.surface.face;
     default:
         return QString();
     }
@@ -107,9 +117,19 @@ QString SubstitutePlaceholder(const QString& text, const QString& placeholder,
 QString OutputFileName(const NameFacts& facts, const Settings& settings) {
     QString name = settings.filenameMask.toLower();
     if (name.isEmpty()) name = QStringLiteral("%filename%.%ext%");
+    bool surfaceNamed = false;
+    for (const char* placeholder : kSurfacePlaceholders)
+        surfaceNamed = surfaceNamed || name.contains(QLatin1String(placeholder));
     for (const char* placeholder : kPlaceholders) {
         const QString p = QString::fromLatin1(placeholder);
         if (name.contains(p)) name = SubstitutePlaceholder(name, p, facts);
+    }
+    if (!surfaceNamed && !facts.surface.suffix.isEmpty()) {
+        // Before the extension of the name's last part ("sky.jpg" ->
+        // "sky_px_mip0.jpg"), or at its end when it has none.
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        name.insert(dot > slash + 1 ? dot : name.size(), facts.surface.suffix);
     }
     return name;
 }
@@ -145,6 +165,12 @@ bool NameNeedsPicture(const Settings& settings) {
         if (settings.filenameMask.contains(QLatin1String(placeholder), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+bool NamesFace(const Settings& settings) {
+    return settings.filenameMask.contains(QLatin1String("%face%"), Qt::CaseInsensitive) ||
+           (settings.doWatermark == kWatermarkText &&
+            settings.text.contains(QLatin1String("%face%"), Qt::CaseInsensitive));
 }
 
 QString WatermarkText(const NameFacts& facts, const Settings& settings) {

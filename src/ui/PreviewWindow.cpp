@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tarvix {
@@ -56,6 +57,21 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
     actual_->setObjectName(QStringLiteral("ActualSize"));
     row->addWidget(actual_);
     layout->addLayout(row);
+    // A texture of several surfaces (items, faces, levels) is browsed here.
+    surfaceRow_ = new QWidget(this);
+    auto* surfaceLayout = new QHBoxLayout(surfaceRow_);
+    surfaceLayout->setContentsMargins(0, 0, 0, 0);
+    auto* surfaceCaption = new QLabel(Dlg("Preview Surface"), surfaceRow_);
+    surfaces_ = new QComboBox(surfaceRow_);
+    surfaces_->setObjectName(QStringLiteral("PreviewSurface"));
+    surfaceCaption->setBuddy(surfaces_);
+    surfaceLayout->addWidget(surfaceCaption);
+    surfaceLayout->addWidget(surfaces_, 1);
+    surfaceRow_->hide();
+    layout->addWidget(surfaceRow_);
+    connect(surfaces_, &QComboBox::activated, this, [this](int index) {
+        if (last_) Request(last_->request, last_->input, index);
+    });
     description_ = new QLabel(this);
     description_->setObjectName(QStringLiteral("PreviewDescription"));
     description_->setWordWrap(true);
@@ -71,9 +87,10 @@ PreviewWindow::~PreviewWindow() {
     if (worker_.joinable()) worker_.join();
 }
 
-void PreviewWindow::Request(std::shared_ptr<const ConversionRequest> request,
-                            const QString& input) {
-    pending_ = Job{std::move(request), input};
+void PreviewWindow::Request(std::shared_ptr<const ConversionRequest> request, const QString& input,
+                            int surface) {
+    last_ = Job{request, input, surface};
+    pending_ = Job{std::move(request), input, surface};
     if (!running_) StartNext();
     if (picture_.isNull()) view_->setText(Dlg("Preview Working"));
 }
@@ -87,6 +104,8 @@ void PreviewWindow::ShowText(const QString& text) {
     view_->setText(text);
     info_->clear();
     description_->clear();
+    last_.reset();
+    surfaceRow_->hide();
     if (!running_) Q_EMIT Shown();
 }
 
@@ -104,9 +123,10 @@ void PreviewWindow::StartNext() {
     pending_.reset();
     running_ = true;
     worker_ = std::thread([this, engine, job = std::move(job)] {
-        PreviewPicture picture = engine->previewFile(*job.request, job.input);
-        bool read = false;
-        QStringList description = engine->describeTexture(job.input, &read);
+        PreviewPicture picture = engine->previewFile(*job.request, job.input, job.surface);
+        bool converts = false;
+        QStringList description =
+            engine->describeTexture(job.input, job.request->settings, &converts);
         QMetaObject::invokeMethod(
             this,
             [this, picture = std::move(picture), description = std::move(description)]() mutable {
@@ -123,6 +143,17 @@ void PreviewWindow::Finished(PreviewPicture picture, QStringList description) {
     if (pending_) return StartNext();
     result_ = std::move(picture);
     description_->setText(description.join(QLatin1Char('\n')));
+    // The list follows the texture and the layout the settings choose.
+    const QSignalBlocker quiet(surfaces_);
+    QStringList listed;
+    for (int i = 0; i < surfaces_->count(); ++i)
+        listed << surfaces_->itemText(i);
+    if (listed != result_.surfaces) {
+        surfaces_->clear();
+        surfaces_->addItems(result_.surfaces);
+    }
+    surfaces_->setCurrentIndex(result_.surface);
+    surfaceRow_->setVisible(result_.surfaces.size() > 1);
     if (!result_.converted) {
         picture_ = QImage();
         view_->setPixmap(QPixmap());

@@ -14,6 +14,7 @@
 #include <thread>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QScrollArea;
 
@@ -25,8 +26,10 @@ public:
     explicit PreviewWindow(QWidget* parent);
     ~PreviewWindow() override;
 
-    // Converts input with request and shows the result when done.
-    void Request(std::shared_ptr<const ConversionRequest> request, const QString& input);
+    // Converts input with request and shows the result when done: the surface
+    // the settings choose, or (surface >= 0) one of the texture's surfaces.
+    void Request(std::shared_ptr<const ConversionRequest> request, const QString& input,
+                 int surface = -1);
     // Shows a text instead of a picture (no input, or settings that cannot run).
     void ShowText(const QString& text);
 
@@ -38,6 +41,8 @@ public:
     QLabel* infoLabel() const { return info_; }
     QLabel* pictureLabel() const { return view_; }
     QCheckBox* actualSizeBox() const { return actual_; }
+    // The texture's surfaces, when it holds more than one (hidden otherwise).
+    QComboBox* surfaceList() const { return surfaces_; }
 
 Q_SIGNALS:
     // A result (picture or reason) is on screen.
@@ -50,7 +55,10 @@ private:
     struct Job {
         std::shared_ptr<const ConversionRequest> request;
         QString input;
+        int surface = -1;
     };
+    // The last request asked for: another surface of it is asked with it.
+    std::optional<Job> last_;
     std::thread worker_;
     bool running_ = false;
     std::optional<Job> pending_;
@@ -61,6 +69,8 @@ private:
     QLabel* info_;
     QLabel* description_;
     QCheckBox* actual_;
+    QWidget* surfaceRow_;
+    QComboBox* surfaces_;
 
     void StartNext();
     void Finished(PreviewPicture picture, QStringList description);

@@ -103,14 +103,15 @@ TEST(Robustness, EverySeedLayoutDecodesAndItsCutsAreRefused) {
         EXPECT_NE(dib, nullptr) << name.toStdString() << ": " << error.toStdString();
         if (dib) FreeImage_Unload(dib);
         // Only the first picture must be there: the end of the first slice of a
-        // volume, of the first face of a cube, of level 0 of a mip chain.
+        // volume, of the first face of a cube, of level 0 of a mip chain. The
+        // "pick" seeds end in the bytes that pick the fuzzers' choices.
         const std::optional<dds::Info> info = dds::ParseHeader(
             reinterpret_cast<const uint8_t*>(file.constData()),
             size_t(std::min<qsizetype>(file.size(), 148)), uint64_t(file.size()), &error, {});
         ASSERT_TRUE(info.has_value()) << name.toStdString();
         const qsizetype needed = qsizetype(info->dataOffset + info->dataBytes);
         EXPECT_TRUE(needed == file.size() || name.startsWith("volume") ||
-                    name.startsWith("surface"))
+                    name.startsWith("surface") || name.startsWith("pick"))
             << name.toStdString() << " holds more than its first picture";
         for (qsizetype cut = 0; cut < needed; cut += 7) {
             FIBITMAP* part = dds::DecodeMemory(reinterpret_cast<const uint8_t*>(file.constData()),

@@ -159,20 +159,26 @@ TEST_F(CliTest, VersionAndHelp) {
     const ProcessResult h = Run({"-?"});
     EXPECT_EQ(h.exitCode, 0);
     const QStringList lines = h.outLines();
-    ASSERT_EQ(lines.size(), 53);
+    ASSERT_EQ(lines.size(), 60);
     EXPECT_EQ(lines[0], " ");
     EXPECT_EQ(lines[1], "Usage: tarvix -i <filename> [options]");
     EXPECT_EQ(lines[6], "  tarvix -i /tmp/example.dds -o /tmp/converted --jpg-quality=95");
     EXPECT_EQ(lines[18],
               "  -c STR, --conversion=STR  Set output extension, STR = (jpg | bmp | ...)");
     EXPECT_EQ(lines[7], "  tarvix -i /tmp/textures -o /tmp/converted --jobs=4");
-    EXPECT_EQ(lines[39],
+    EXPECT_EQ(lines[28], "  --dds-surfaces=STR        One picture or every one, STR = (one | all)");
+    EXPECT_EQ(lines[30],
+              "  --dds-hdr=STR             HDR tone mapping, STR = (clamp | reinhard | filmic)");
+    EXPECT_EQ(lines[31], "  --dds-exposure=NUM        Exposure in stops, NUM = -10..10");
+    EXPECT_EQ(lines[44],
               "  --jobs=NUM                Convert NUM files of a folder at once, NUM = 1..256");
-    EXPECT_EQ(lines[40], "                            (default: one per processor)");
-    EXPECT_EQ(lines[41],
+    EXPECT_EQ(lines[45], "                            (default: one per processor)");
+    EXPECT_EQ(lines[46],
               "  --existing=STR            An output that exists already, STR = (replace | "
               "skip | newer)");
-    EXPECT_EQ(lines[52], "  -v, --version             Display version information and exit");
+    EXPECT_EQ(lines[57], "  -v, --version             Display version information and exit");
+    EXPECT_EQ(lines[58],
+              "  --info FILE...            Describe textures and whether they convert with");
     EXPECT_EQ(Run({"--help", "-p"}).out, h.out); // pause has no effect on the help
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <fcntl.h>
@@ -150,7 +151,10 @@ TEST_F(PipelineRunTest, TheReportSaysWhatBecameOfEveryFile) {
         const QJsonObject o = QJsonDocument::fromJson(lines[i], &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
         EXPECT_EQ(o.keys(), (QStringList{"bytes", "height", "input", "milliseconds", "output",
-                                         "reason", "status", "width"}));
+                                         "outputs", "reason", "status", "warning", "width"}));
+        // One file written for a converted texture of one surface; none else.
+        EXPECT_EQ(o["outputs"].toArray().size(), QString(expected[i].status) == "converted");
+        EXPECT_TRUE(o["warning"].isNull());
         EXPECT_EQ(o["input"].toString(), box.Path(expected[i].input));
         EXPECT_EQ(o["status"].toString(), expected[i].status);
         EXPECT_EQ(o["output"].isString(), expected[i].output);

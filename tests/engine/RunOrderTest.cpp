@@ -96,3 +96,26 @@ TEST(RunOrder, NamesAreTakenOnceEach) {
     // An index past the list is answered, never waited on forever.
     order.Settle(9, true);
 }
+
+TEST(RunOrder, AFileWithSeveralNamesHoldsLaterFilesUntilItsLast) {
+    RunOrder order(2, 1, 1, false);
+    EXPECT_TRUE(order.Claim(0, "sky_px.jpg", true));
+    auto later = std::async(std::launch::async, [&] { return order.Claim(1, "sky_nx.jpg"); });
+    EXPECT_TRUE(Waits(later)); // file 0 has more names to take
+    EXPECT_TRUE(order.Claim(0, "sky_nx.jpg", false));
+    EXPECT_FALSE(later.get()); // the earlier file took it
+}
+
+TEST(RunOrder, AFileAskingAgainGetsTheSameNumbers) {
+    RunOrder order(3, 1, 500, true);
+    order.Settle(0, true);
+    const RunOrder::Numbers first = order.NumbersFor(1);
+    for (int k = 0; k < 5; ++k) {
+        const RunOrder::Numbers again = order.NumbersFor(1);
+        EXPECT_EQ(again.counter, first.counter);
+        EXPECT_EQ(again.random, first.random);
+    }
+    EXPECT_EQ(first.counter, 2);
+    order.Settle(1, true);
+    EXPECT_EQ(order.NumbersFor(2).counter, 3);
+}

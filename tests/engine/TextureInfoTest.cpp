@@ -22,11 +22,13 @@ TEST(TextureInfo, MemoryAndFileGiveOneDescription) {
         SCOPED_TRACE(bytes.size());
         const QString path = dir.filePath("fuzz.dds");
         ASSERT_TRUE(WriteBytes(path, bytes));
-        bool read = false;
-        QStringList fromFile = DescribeTexture(path, &read);
+        bool converts = false;
+        Settings settings;
+        ResetSettings(settings, true);
+        QStringList fromFile = DescribeTexture(path, settings, &converts);
         fromFile[0] = "fuzz.dds";
         EXPECT_EQ(DescribeBytes(bytes), fromFile);
-        EXPECT_EQ(read, bytes.size() > 128);
+        EXPECT_EQ(converts, bytes.size() > 140);
     }
 }
 

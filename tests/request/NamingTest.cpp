@@ -105,3 +105,49 @@ TEST(StripExtension, LastDotOnly) {
     EXPECT_EQ(StripExtension("name"), "name");
     EXPECT_EQ(StripExtension(""), "");
 }
+
+TEST(OutputFileName, SurfacePlaceholdersAndTheSuffix) {
+    const struct {
+        const char* mask;
+        int mip, layer;
+        const char* face;
+        const char* suffix;
+        const char* name;
+    } cases[] = {
+        {"%filename%.%ext%", 0, 0, "px", "_px_mip0", "sky_px_mip0.jpg"},
+        {"%filename%.%ext%", 2, 3, "", "_3_mip2", "sky_3_mip2.jpg"},
+        {"", 1, 0, "", "_mip1", "sky_mip1.jpg"},
+        // No extension in the name: at its end.
+        {"%filename%", 0, 4, "", "_4", "sky_4"},
+        // The extension of the last part, not a dot in a folder's name.
+        {"v1.2/%filename%", 0, 1, "", "_1", "v1.2/sky_1"},
+        {"out/%filename%.%ext%", 0, 0, "nz", "_nz", "out/sky_nz.jpg"},
+        // Any one of the three in the mask: no suffix, the values in place.
+        {"%filename%_%face%.%ext%", 3, 0, "ny", "_ny_mip3", "sky_ny.jpg"},
+        {"%MIP%-%Layer%-%face%.%ext%", 3, 5, "pz", "_5_pz_mip3", "3-5-pz.jpg"},
+        {"%filename%_%layer%.%ext%", 0, 12, "", "", "sky_12.jpg"},
+        // One surface: empty suffix, the chosen values.
+        {"%filename%_%mip%_%face%.%ext%", 2, 0, "", "", "sky_2_.jpg"},
+    };
+    for (const auto& c : cases) {
+        Fixture f("/in/sky.dds", c.mask);
+        f.state.surface.mip = c.mip;
+        f.state.surface.layer = c.layer;
+        f.state.surface.face = c.face;
+        f.state.surface.suffix = c.suffix;
+        EXPECT_EQ(f.Name(), c.name) << c.mask;
+    }
+}
+
+TEST(NamesFace, InTheMaskOrAWatermarkText) {
+    Settings s;
+    ResetSettings(s, true);
+    EXPECT_FALSE(NamesFace(s));
+    s.filenameMask = "%FACE%.%ext%";
+    EXPECT_TRUE(NamesFace(s));
+    s.filenameMask = "%filename%.%ext%";
+    s.text = "%face%";
+    EXPECT_FALSE(NamesFace(s)); // no text watermark drawn
+    s.doWatermark = 1;
+    EXPECT_TRUE(NamesFace(s));
+}

@@ -183,6 +183,41 @@ QByteArray Dx10Header(uint32_t dxgiFormat, uint32_t arraySize) {
     return out;
 }
 
+QByteArray DdsSolidSurfaces(uint32_t width, uint32_t height, uint32_t mips, uint32_t items,
+                            bool cube, SurfaceColour colour, int bytes) {
+    DdsPixelFormat pf;
+    const bool dx10 = items > 1;
+    if (dx10) {
+        pf.flags = 0x4;
+        pf.fourCC = FourCC('D', 'X', '1', '0');
+    } else {
+        pf.flags = 0x41;
+        pf.bitCount = 32;
+        pf.rMask = 0xFF0000, pf.gMask = 0xFF00, pf.bMask = 0xFF, pf.aMask = 0xFF000000;
+    }
+    QByteArray file = DdsHeader(width, height, pf, 0, mips);
+    if (cube) { // caps2: a cube map with all six faces
+        const uint32_t caps2 = 0x200 | 0xFC00;
+        for (int i = 0; i < 4; ++i)
+            file[112 + i] = char((caps2 >> (8 * i)) & 0xFF);
+    }
+    if (dx10) {
+        QByteArray ext = Dx10Header(87, items); // B8G8R8A8_UNORM
+        if (cube) ext[8] = 0x4;                 // misc flag: a cube
+        file += ext;
+    }
+    for (uint32_t item = 0; item < items; ++item)
+        for (int face = 0; face < (cube ? 6 : 1); ++face)
+            for (uint32_t m = 0; m < std::max(1u, mips); ++m) {
+                const QRgb c = colour(int(item), face, int(m));
+                const uint32_t pixels = std::max(1u, width >> m) * std::max(1u, height >> m);
+                for (uint32_t i = 0; i < pixels; ++i)
+                    for (int v : {qBlue(c), qGreen(c), qRed(c), 255})
+                        file += char(v);
+            }
+    return bytes >= 0 ? file.left(bytes) : file;
+}
+
 QByteArray DdsUncompressed(const QImage& source, int bitCount, uint32_t r, uint32_t g, uint32_t b,
                            uint32_t a) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);

@@ -41,6 +41,14 @@ QByteArray DdsDxt5(const QImage& image);
 // The compressed blocks alone, rows of blocks top-down.
 QByteArray EncodeDxt(const QImage& image, int version);
 
+// A texture whose every picture is one opaque colour, 32-bit BGRA in the
+// file's order: items (cubes of six faces when cube), faces, levels. More than
+// one item takes the DX10 header (an array, or a cube array). bytes, when not
+// negative, cuts the file there.
+using SurfaceColour = QRgb (*)(int item, int face, int level);
+QByteArray DdsSolidSurfaces(uint32_t width, uint32_t height, uint32_t mips, uint32_t items,
+                            bool cube, SurfaceColour colour, int bytes = -1);
+
 // A colourful test picture with a gradient, shapes and an alpha ramp.
 QImage TestPicture(int width, int height);
 

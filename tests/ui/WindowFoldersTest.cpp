@@ -247,3 +247,66 @@ TEST_F(WindowFoldersTest, KeptOutputsAreCountedApart) {
     EXPECT_EQ(ReadBytes(out + "/a.jpg"), "kept");
     EXPECT_TRUE(QFile::exists(out + "/b.jpg"));
 }
+
+namespace {
+
+QRgb CubeFace(int, int face, int level) {
+    static const QRgb faces[6] = {qRgb(220, 30, 30),  qRgb(30, 220, 30),  qRgb(30, 30, 220),
+                                  qRgb(220, 220, 30), qRgb(220, 30, 220), qRgb(30, 220, 220)};
+    return level == 0 ? faces[face] : qRgb(128, 128, 128);
+}
+
+bool NearColour(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 16 && std::abs(qGreen(a) - qGreen(b)) < 16 &&
+           std::abs(qBlue(a) - qBlue(b)) < 16;
+}
+
+} // namespace
+
+// A texture of several surfaces is browsed in the preview: the list follows
+// the cube layout the settings choose and starts at their surface; a pick shows
+// that surface, named as a run writing every surface names it.
+TEST_F(WindowFoldersTest, ThePreviewBrowsesATexturesSurfaces) {
+    const QString input = Put("tex/sky.dds", DdsSolidSurfaces(16, 16, 2, 1, true, CubeFace));
+    SetOutput(dir.path() + "/out");
+    window->AcceptInputFile(input);
+    settings.ddsMipLevel = 1;
+    window->Dispatch(kCommandPreview);
+    WaitForPreview();
+    PreviewWindow* preview = window->previewWindow();
+    QComboBox* list = preview->surfaceList();
+    ASSERT_TRUE(list->isVisibleTo(preview));
+    ASSERT_EQ(list->count(), 12);
+    EXPECT_EQ(list->itemText(0), "face px mip 0");
+    EXPECT_EQ(list->itemText(11), "face nz mip 1");
+    EXPECT_EQ(list->currentText(), "face px mip 1"); // the settings' level
+    EXPECT_EQ(preview->Picture().size(), QSize(8, 8));
+    // Face by face, as picked.
+    for (int face : {2, 5, 0}) {
+        list->setCurrentIndex(2 * face);
+        Q_EMIT list->activated(2 * face);
+        WaitForPreview();
+        const QImage shown = preview->Picture();
+        ASSERT_EQ(shown.size(), QSize(16, 16)) << face;
+        EXPECT_TRUE(NearColour(shown.pixel(8, 8), CubeFace(0, face, 0))) << face;
+        EXPECT_EQ(list->currentIndex(), 2 * face);
+    }
+    // Under every surface the names carry the suffix; a cross layout lists a
+    // picture a level.
+    settings.ddsSurfaces = kDdsSurfacesAll;
+    window->ApplyPreferences(-1);
+    WaitForPreview();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(preview->Result().output.endsWith("/out/sky_px_mip0.jpg"))
+        << preview->Result().output.toStdString();
+    settings.ddsCubeLayout = kDdsCubeCross;
+    window->ApplyPreferences(-1);
+    WaitForPreview();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(1), "mip 1");
+    EXPECT_EQ(preview->Picture().size(), QSize(64, 48));
+    // A texture of one surface hides the list.
+    window->AcceptInputFile(Put("tex/flat.dds", DdsDxt1(TestPicture(16, 16))));
+    WaitForPreview();
+    EXPECT_FALSE(list->isVisibleTo(preview));
+}

@@ -25,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.selection.cube = tarvix::dds::CubeLayout((pick >> 4) % 3);
         r.normals = tarvix::dds::NormalMapMode((pick >> 5) % 3);
         if (pick & 0x40) r.background = 0x336699;
+        // The byte before picks the tone mapping, the exposure, a face and a
+        // channel.
+        const uint8_t more = data[size - 2];
+        r.tones.mode = tarvix::dds::HdrMode(more % 3);
+        r.tones.exposure = float(int((more >> 2) & 0x7) - 3) * 1.5f;
+        r.selection.face = int8_t(int((more >> 5) & 0x7) - 1);
+        r.channel = tarvix::dds::Channel((more >> 3) % 5);
         if (FIBITMAP* dib =
                 tarvix::dds::Decode(tarvix::dds::MemorySource(data, size), &error, options))
             FreeImage_Unload(dib);

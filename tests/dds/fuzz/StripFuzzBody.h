@@ -1,6 +1,6 @@
 #pragma once
 // What the strip fuzzer does with one input: the file opened as a strip reader
-// with the choices its last byte picks, then asked for every row range a
+// with the choices its last two bytes pick, then asked for every row range a
 // conversion and a thumbnail ask for, and a few that must be refused. The tests
 // replay the fuzzer's inputs through the same code.
 
@@ -22,6 +22,11 @@ inline void DecodeStripsOf(const QByteArray& bytes) {
     request.selection.cube = dds::CubeLayout((pick >> 3) % 3);
     request.normals = dds::NormalMapMode((pick >> 5) % 3);
     if (pick & 0x40) request.background = 0x336699;
+    // The byte before picks the tone mapping, the exposure and a channel.
+    const uint8_t more = size > 1 ? data[size - 2] : 0;
+    request.tones.mode = dds::HdrMode(more % 3);
+    request.tones.exposure = float(int((more >> 2) & 0x7) - 3) * 1.5f;
+    request.channel = dds::Channel((more >> 5) % 5);
     QString error;
     const std::unique_ptr<dds::StripReader> reader =
         dds::StripReader::OpenMemory(data, size, &error, pick & 0x80, request);

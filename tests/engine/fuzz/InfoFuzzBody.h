@@ -1,6 +1,7 @@
 #pragma once
 // What the description fuzzer does with one input: "--info"'s lines for the
-// bytes as a file, judged with the choices the last byte picks. The tests
+// bytes as a file, judged with the choices the last byte picks (level, item,
+// cube layout, every surface). The tests
 // replay the fuzzer's inputs through the same code.
 
 #include "dds/DdsReader.h"
@@ -18,10 +19,11 @@ inline QStringList DescribeBytes(const QByteArray& bytes) {
     request.selection.mip = pick & 0x7;
     request.selection.layer = (pick >> 3) & 0x3;
     request.selection.cube = dds::CubeLayout((pick >> 5) % 3);
-    QString error;
-    const std::optional<dds::Info> info =
-        dds::Inspect(dds::MemorySource(data, size), &error, request);
-    return DescribeInfo(QStringLiteral("fuzz.dds"), info, error, size);
+    // The two highest picks list every surface.
+    const bool everySurface = (pick >> 5) >= 6;
+    bool converts = false;
+    return DescribeSource(QStringLiteral("fuzz.dds"), dds::MemorySource(data, size), request,
+                          everySurface, &converts);
 }
 
 } // namespace tarvix
