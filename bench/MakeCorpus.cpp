@@ -6,14 +6,19 @@
 // of icons and decals are; and "thumb/": a 4096² DXT5 with its full mip chain
 // beside the same picture without one, for the thumbnail mode; and "many/":
 // 300 textures of 2048² (links to one file) for runs of many jobs; and
-// "rerun/": 2,000 textures of 256² for re-runs that keep what is up to date.
+// "rerun/": 2,000 textures of 256² for re-runs that keep what is up to date; and
+// "surfaces/": a 2048² DXT1 cube with its full mip chain, and a 2048² sky of
+// half floats, for every surface and the tone curves.
 //
-//   tarvix_bench_corpus FOLDER [conformance-corpus-folder]
+//   tarvix_bench_corpus FOLDER [conformance-corpus-folder] [surfaces]
+//
+// With "surfaces" only that folder is written.
 
 #include "DdsBuilder.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -36,6 +41,64 @@ QByteArray Bc7(int size, const QByteArray& source) {
     return DdsHeader(uint32_t(size), uint32_t(size), pf) + Dx10Header(98) + blocks;
 }
 
+void Put16(QByteArray& out, uint16_t v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8);
+}
+
+// A half float of a non-negative value.
+uint16_t Half(float v) {
+    if (v < 6.1e-5f) return 0;
+    int e = 0;
+    const float m = std::frexp(v, &e);
+    return uint16_t((e - 1 + 15) << 10 | int(std::lround((m * 2 - 1) * 1024)) % 1024);
+}
+
+// Six faces of 2048² in DXT1, each with its twelve levels, faces told apart.
+QByteArray CubeWithChain() {
+    QByteArray file;
+    for (int face = 0; face < 6; ++face) {
+        QImage level = TestPicture(2048 + 97 * face, 2048).copy(97 * face, 0, 2048, 2048);
+        QByteArray chain = DdsDxt1(level);
+        if (face == 0) file = chain.left(128);
+        file += chain.mid(128);
+        while (level.width() > 1) {
+            level = level.scaled(level.width() / 2, level.height() / 2, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+            file += DdsDxt1(level).mid(128);
+        }
+    }
+    auto set = [&](int offset, uint32_t bits) {
+        for (int i = 0; i < 4; ++i)
+            file[offset + i] = char(uint8_t(file[offset + i]) | ((bits >> (8 * i)) & 0xFF));
+    };
+    set(8, 0x20000);    // flags: a mip count
+    set(28, 12);        // twelve levels
+    set(108, 0x400008); // caps: complex, mipmapped
+    set(112, 0xFE00);   // caps2: a cube with six faces
+    return file;
+}
+
+// A sky of half floats: a gradient, a glow and a sun fifty times white.
+QByteArray HighRangeSky(int side) {
+    QByteArray file = Dx10File(uint32_t(side), uint32_t(side), 10, {});
+    file.reserve(file.size() + qsizetype(side) * side * 8);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float t = float(y) / float(side - 1);
+            float r = 0.1f + 0.7f * t, g = 0.2f + 0.6f * t, b = 0.6f + 0.3f * t;
+            const float dx = float(x - side * 3 / 4), dy = float(y - side / 3);
+            const float d = std::sqrt(dx * dx + dy * dy) / float(side);
+            if (d < 0.05f)
+                r = g = b = 50.0f;
+            else if (d < 0.2f)
+                r += 4 * (0.2f - d), g += 3 * (0.2f - d), b += 2 * (0.2f - d);
+            for (float v : {r, g, b, 1.0f})
+                Put16(file, Half(v));
+        }
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +116,10 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", qPrintable(name));
     };
+    QDir().mkpath(folder + "/surfaces");
+    write("surfaces/cube_2048_mips.dds", CubeWithChain());
+    write("surfaces/hdr_2048.dds", HighRangeSky(2048));
+    if (argc > 3 && QByteArray(argv[3]) == "surfaces") return 0;
     for (int size : {256, 1024, 2048, 4096, 8192}) {
         const QImage picture = TestPicture(size, size);
         write(QStringLiteral("dxt1_%1.dds").arg(size), DdsDxt1(picture));

@@ -2,7 +2,8 @@
 // and prints the median wall time and peak resident memory of each whole
 // process with its ratio to the floor, and the cost per megapixel.
 //
-//   tarvix_bench_run CORPUS-FOLDER [runs] [file-filter | pack | small | thumb | many | rerun]
+//   tarvix_bench_run CORPUS-FOLDER [runs]
+//                    [file-filter | pack | small | thumb | many | rerun | surfaces]
 //
 // Then, when the corpus has its "pack/" folder, the whole folder converted by
 // tarvix with one job and with one per core, and by ImageMagick's mogrify; and
@@ -11,7 +12,8 @@
 // 256-pixel thumbnails of a 4096² texture with and without mip levels against
 // converting the same file; and with "many/", 300 whole-picture conversions at
 // 2 to 256 jobs, their peak memory against two jobs'; and with "rerun/", a
-// re-run with --existing=newer against the first run.
+// re-run with --existing=newer against the first run; and with "surfaces/",
+// every surface of a cube against one face, and the tone curves of a sky.
 //
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
 // typical edit set, ImageMagick's convert and OpenImageIO's oiiotool (skipped
@@ -296,6 +298,48 @@ void RunRerunBench(const QString& folder, int runs, const std::map<QString, QStr
                 untouched ? "none" : "SOME");
 }
 
+// Every surface of a 2048² cube with its full chain (72 pictures) against one
+// face, streamed and with an edit that holds the whole picture: the peak must
+// stay that of one surface. And the tone curves of a 2048² high-range sky
+// against the plain clamp: Reinhard's first pass keeps nothing.
+void RunSurfacesBench(const QString& folder, int runs, const std::map<QString, QString>& env,
+                      const QString& work) {
+    const QString cube = folder + "/cube_2048_mips.dds", sky = folder + "/hdr_2048.dds";
+    if (!QFileInfo::exists(cube) || !QFileInfo::exists(sky)) return;
+    const QString out = work + "/surfaces-out";
+    struct Row {
+        const char* name;
+        QString input;
+        QStringList options;
+    };
+    const Row rows[] = {
+        {"one face", cube, {}},
+        {"every surface (72)", cube, {"--dds-surfaces=all"}},
+        {"one face, flipped", cube, {"--flip-vertical"}},
+        {"every surface, flipped", cube, {"--dds-surfaces=all", "--flip-vertical"}},
+        {"sky, clamp", sky, {}},
+        {"sky, clamp +1 stop", sky, {"--dds-exposure=1"}},
+        {"sky, reinhard", sky, {"--dds-hdr=reinhard"}},
+        {"sky, filmic", sky, {"--dds-hdr=filmic"}},
+        {"sky, reinhard, flipped", sky, {"--dds-hdr=reinhard", "--flip-vertical"}},
+        {"sky, clamp, flipped", sky, {"--flip-vertical"}},
+    };
+    std::map<int, std::vector<double>> ms, mib;
+    for (int round = -1; round < runs; ++round)
+        for (int k = 0; k < int(std::size(rows)); ++k) {
+            QDir(out).removeRecursively();
+            QDir().mkpath(out);
+            const Measured m = Measure(
+                TarvixBinary(), QStringList{"-q", "-i", rows[k].input, "-o", out} + rows[k].options,
+                work, env);
+            if (round >= 0 && m.exitCode == 0) ms[k].push_back(m.ms), mib[k].push_back(m.mib);
+        }
+    std::printf("\nSurfaces and tone curves (2048²)\n  %-24s %9s %9s\n", "run", "wall ms",
+                "peak MiB");
+    for (int k = 0; k < int(std::size(rows)); ++k)
+        std::printf("  %-24s %9.0f %9.1f\n", rows[k].name, Median(ms[k]), Median(mib[k]));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s CORPUS-FOLDER [runs] [file-filter]\n", argv[0]);
@@ -437,5 +481,7 @@ int main(int argc, char** argv) {
     if (wanted("thumb")) RunThumbnailBench(corpus + "/thumb", runs, env, work.path());
     if (wanted("many")) RunManyJobsBench(corpus + "/many", std::min(runs, 3), env, work.path());
     if (wanted("rerun")) RunRerunBench(corpus + "/rerun", std::min(runs, 5), env, work.path());
+    if (wanted("surfaces"))
+        RunSurfacesBench(corpus + "/surfaces", std::min(runs, 5), env, work.path());
     return 0;
 }

@@ -149,11 +149,19 @@ void DecodeFloatLayoutRow(const Info& info, const uint8_t* src, float* rgba) {
     const uint32_t w = info.width;
     switch (l.packing) {
     case Packing::Components: {
+        // Every half as a float, built the first time a high-range picture is
+        // tone-mapped: a lookup instead of a power of two a value.
+        static const std::vector<float> halves = [] {
+            std::vector<float> all(65536);
+            for (uint32_t h = 0; h < 65536; ++h)
+                all[h] = Half(uint16_t(h));
+            return all;
+        }();
         const uint32_t bytes = l.bits / 8;
         for (uint32_t x = 0; x < w; ++x, rgba += 4) {
             float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
             for (int i = 0; i < l.components; ++i, src += bytes)
-                c[i] = bytes == 4 ? Float32(Read32(src)) : Half(uint16_t(Read16(src)));
+                c[i] = bytes == 4 ? Float32(Read32(src)) : halves[Read16(src)];
             if (l.components == 1) c[1] = c[2] = c[0];
             std::copy(c, c + 4, rgba);
         }

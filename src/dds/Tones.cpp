@@ -5,6 +5,7 @@
 #include "dds/Layouts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -12,11 +13,25 @@
 namespace tarvix::dds {
 namespace {
 
-// The sRGB transfer function of a value in 0..1, to 8 bits, rounded.
+// The linear values at which the sRGB transfer function, rounded to 8 bits,
+// steps up to 1, 2, ... 255: the curve inverted once at each half step, so that
+// a pixel costs a search of 255 values instead of a power.
+const std::array<float, 255>& SrgbSteps() {
+    static const std::array<float, 255> steps = [] {
+        std::array<float, 255> s{};
+        for (int b = 1; b <= 255; ++b) {
+            const double e = (b - 0.5) / 255.0;
+            s[size_t(b - 1)] = float(e <= 0.04045 ? e / 12.92 : std::pow((e + 0.055) / 1.055, 2.4));
+        }
+        return s;
+    }();
+    return steps;
+}
+
+// The sRGB transfer function of a linear value, to 8 bits, rounded.
 uint8_t EncodeSrgb(float v) {
-    v = std::clamp(v, 0.0f, 1.0f);
-    const float e = v <= 0.0031308f ? 12.92f * v : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
-    return uint8_t(std::clamp(std::lround(e * 255.0f), 0L, 255L));
+    const std::array<float, 255>& steps = SrgbSteps();
+    return uint8_t(std::upper_bound(steps.begin(), steps.end(), v) - steps.begin());
 }
 
 // The common fitted curve of the film tone scale.

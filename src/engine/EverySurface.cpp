@@ -5,6 +5,7 @@
 #include "engine/ImageFile.h"
 #include "settings/Vocabulary.h"
 
+#include <malloc.h>
 #include <memory>
 
 namespace tarvix {
@@ -73,6 +74,10 @@ FileResult ConvertEverySurface(const ConversionRequest& request, const FileJob& 
         one.surfaceFacts = FactsOfSurface(walk, selection);
         one.moreSurfaces = more;
         const FileResult surface = ConvertFile(request, one);
+        // The heap gives back what the surface held: after a freed picture the
+        // allocator serves the next, smaller ones from the heap instead of
+        // fresh mappings, and the pages of the first would stay with the run.
+        ::malloc_trim(0);
         if (written + kept == 0) {
             // The texture's picture, for the report: its first surface.
             result.sourceBpp = surface.sourceBpp;

@@ -33,13 +33,6 @@ uint32_t FloatBits(float f) {
     return b;
 }
 
-QByteArray Dx10File(uint32_t w, uint32_t h, uint32_t dxgi, const QByteArray& data) {
-    DdsPixelFormat pf;
-    pf.flags = 0x4;
-    pf.fourCC = FourCC('D', 'X', '1', '0');
-    return DdsHeader(w, h, pf) + Dx10Header(dxgi) + data;
-}
-
 struct Picture {
     int width = 0, height = 0, bpp = 0;
     std::vector<std::array<int, 4>> pixels; // R, G, B, A, top row first
@@ -437,23 +430,22 @@ TEST(Channels, EachChannelOfEachKindOfPicture) {
 }
 
 TEST(Channels, SingleChannelFormatsAndRebuiltNormals) {
+    // Four pixels of one byte each under the given channel masks.
+    auto oneByte = [](uint32_t flags, uint32_t rMask, uint32_t aMask) {
+        DdsPixelFormat pf;
+        pf.flags = flags;
+        pf.bitCount = 8;
+        pf.rMask = rMask, pf.aMask = aMask;
+        QByteArray file = DdsHeader(4, 1, pf);
+        for (int v : {0, 80, 160, 255})
+            file += char(v);
+        return file;
+    };
     // 8-bit alpha: the values are alpha over black.
-    DdsPixelFormat alpha;
-    alpha.flags = 0x2;
-    alpha.bitCount = 8;
-    alpha.aMask = 0xFF;
-    QByteArray a8 = DdsHeader(4, 1, alpha);
-    for (int v : {0, 80, 160, 255})
-        a8 += char(v);
+    const QByteArray a8 = oneByte(0x2, 0, 0xFF);
     const int a8Want[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 80}, {0, 0, 0, 160}, {0, 0, 0, 255}};
     // 8-bit luminance: grey in red, green and blue, opaque.
-    DdsPixelFormat lum;
-    lum.flags = 0x20000;
-    lum.bitCount = 8;
-    lum.rMask = 0xFF;
-    QByteArray l8 = DdsHeader(4, 1, lum);
-    for (int v : {0, 80, 160, 255})
-        l8 += char(v);
+    const QByteArray l8 = oneByte(0x20000, 0xFF, 0);
     for (size_t k = 0; k < 4; ++k) {
         const Picture pa = Decode(a8, OneChannel(kChannels[k]));
         const Picture pl = Decode(l8, OneChannel(kChannels[k]));

@@ -100,13 +100,6 @@ Rgba PixelOf(FIBITMAP* dib, int x, int y) {
     }
 }
 
-QByteArray Dx10File(uint32_t w, uint32_t h, uint32_t dxgi, const QByteArray& data) {
-    DdsPixelFormat pf;
-    pf.flags = 0x4;
-    pf.fourCC = FourCC('D', 'X', '1', '0');
-    return DdsHeader(w, h, pf) + Dx10Header(dxgi) + data;
-}
-
 struct Case {
     const char* name;
     uint32_t dxgi;

@@ -189,11 +189,7 @@ TEST(SurfaceWalk, ACutShortFileGivesWhatItHolds) {
 TEST(SurfaceWalk, AVolumeSlicesLevelByLevel) {
     // 4 x 4 x 4 BGRA with three levels: 4, 2 and 1 slices, level by level in
     // the file.
-    DdsPixelFormat pf;
-    pf.flags = 0x41;
-    pf.bitCount = 32;
-    pf.rMask = 0xFF0000, pf.gMask = 0xFF00, pf.bMask = 0xFF, pf.aMask = 0xFF000000;
-    QByteArray file = DdsHeader(4, 4, pf, 0, 3);
+    QByteArray file = DdsHeader(4, 4, Bgra32Format(), 0, 3);
     auto put32 = [&](int at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             file[at + i] = char((v >> (8 * i)) & 0xFF);

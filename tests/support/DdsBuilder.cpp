@@ -183,19 +183,29 @@ QByteArray Dx10Header(uint32_t dxgiFormat, uint32_t arraySize) {
     return out;
 }
 
+DdsPixelFormat Bgra32Format() {
+    DdsPixelFormat pf;
+    pf.flags = 0x41; // RGB with alpha
+    pf.bitCount = 32;
+    pf.rMask = 0xFF0000, pf.gMask = 0xFF00, pf.bMask = 0xFF, pf.aMask = 0xFF000000;
+    return pf;
+}
+
+DdsPixelFormat Dx10Format() {
+    DdsPixelFormat pf;
+    pf.flags = 0x4;
+    pf.fourCC = FourCC('D', 'X', '1', '0');
+    return pf;
+}
+
+QByteArray Dx10File(uint32_t width, uint32_t height, uint32_t dxgiFormat, const QByteArray& data) {
+    return DdsHeader(width, height, Dx10Format()) + Dx10Header(dxgiFormat) + data;
+}
+
 QByteArray DdsSolidSurfaces(uint32_t width, uint32_t height, uint32_t mips, uint32_t items,
                             bool cube, SurfaceColour colour, int bytes) {
-    DdsPixelFormat pf;
     const bool dx10 = items > 1;
-    if (dx10) {
-        pf.flags = 0x4;
-        pf.fourCC = FourCC('D', 'X', '1', '0');
-    } else {
-        pf.flags = 0x41;
-        pf.bitCount = 32;
-        pf.rMask = 0xFF0000, pf.gMask = 0xFF00, pf.bMask = 0xFF, pf.aMask = 0xFF000000;
-    }
-    QByteArray file = DdsHeader(width, height, pf, 0, mips);
+    QByteArray file = DdsHeader(width, height, dx10 ? Dx10Format() : Bgra32Format(), 0, mips);
     if (cube) { // caps2: a cube map with all six faces
         const uint32_t caps2 = 0x200 | 0xFC00;
         for (int i = 0; i < 4; ++i)

@@ -26,6 +26,11 @@ QByteArray DdsHeader(uint32_t width, uint32_t height, const DdsPixelFormat& pf,
                      uint32_t pitchOrLinearSize = 0, uint32_t mipCount = 0);
 // The 20-byte DX10 extension.
 QByteArray Dx10Header(uint32_t dxgiFormat, uint32_t arraySize = 1);
+// The pixel formats of 32-bit BGRA with alpha, and of a DX10 header.
+DdsPixelFormat Bgra32Format();
+DdsPixelFormat Dx10Format();
+// A file of one picture in a DX10 format: header, extension, data.
+QByteArray Dx10File(uint32_t width, uint32_t height, uint32_t dxgiFormat, const QByteArray& data);
 
 // Uncompressed files from an image (alpha kept for 32-bit layouts).
 QByteArray DdsUncompressed(const QImage& image, int bitCount, uint32_t r, uint32_t g, uint32_t b,

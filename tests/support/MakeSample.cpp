@@ -36,10 +36,7 @@ uint16_t Half(float v) {
 // A sky from deep blue at the top to a pale horizon, and a sun fifty times
 // brighter than white: linear R16G16B16A16_FLOAT.
 QByteArray HighRangeSky(int w, int h) {
-    DdsPixelFormat pf;
-    pf.flags = 0x4;
-    pf.fourCC = FourCC('D', 'X', '1', '0');
-    QByteArray file = DdsHeader(uint32_t(w), uint32_t(h), pf) + Dx10Header(10);
+    QByteArray file = Dx10File(uint32_t(w), uint32_t(h), 10, {});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float t = float(y) / float(h - 1);
@@ -61,11 +58,7 @@ QByteArray HighRangeSky(int w, int h) {
 // Occlusion, roughness and metalness in red, green and blue, a mask in alpha:
 // 32-bit BGRA.
 QByteArray PackedTexture(int side) {
-    DdsPixelFormat pf;
-    pf.flags = 0x41;
-    pf.bitCount = 32;
-    pf.rMask = 0xFF0000, pf.gMask = 0xFF00, pf.bMask = 0xFF, pf.aMask = 0xFF000000;
-    QByteArray file = DdsHeader(uint32_t(side), uint32_t(side), pf);
+    QByteArray file = DdsHeader(uint32_t(side), uint32_t(side), Bgra32Format());
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const int occlusion = 255 - ((x / 8 + y / 8) % 2) * 90;

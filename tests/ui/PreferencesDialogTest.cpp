@@ -297,6 +297,32 @@ TEST_F(PreferencesTest, DependencyRules) {
     EXPECT_TRUE(Enabled(*d, "Advanced/Custom Timestamp"));
     Combo(*d, "Advanced/File Timestamp")->setCurrentIndex(1);
     EXPECT_FALSE(Enabled(*d, "Advanced/Custom Timestamp"));
+
+    // Every surface: no level or item to choose. One channel: no alpha to
+    // drop or composite.
+    d->ShowPage(2);
+    EXPECT_TRUE(Enabled(*d, "Input/DDS Mip Level"));
+    Combo(*d, "Input/DDS Surfaces")->setCurrentIndex(kDdsSurfacesAll);
+    EXPECT_FALSE(Enabled(*d, "Input/DDS Mip Level"));
+    EXPECT_FALSE(Enabled(*d, "Input/DDS Layer"));
+    EXPECT_TRUE(Enabled(*d, "Input/DDS Cube Layout"));
+    EXPECT_TRUE(Enabled(*d, "Input/DDS Alpha"));
+    Combo(*d, "Input/DDS Channel")->setCurrentIndex(kDdsChannelA);
+    EXPECT_FALSE(Enabled(*d, "Input/DDS Alpha"));
+    // The exposure in hundredths of a stop, negative values too.
+    QAbstractSpinBox* exposure = Spin(*d, "Input/DDS Exposure");
+    EXPECT_EQ(SpinText(exposure), "0.00");
+    Type(exposure, "-2.25", true);
+    EXPECT_EQ(Track(*d, "Input/DDS Exposure")->value(), -225);
+    Type(exposure, "-40", true);
+    EXPECT_EQ(SpinText(exposure), "-10.00");
+    Type(exposure, "1.5", true);
+    Combo(*d, "Input/DDS HDR")->setCurrentIndex(kDdsHdrFilmic);
+    d->okButton()->click();
+    EXPECT_EQ(settings.ddsSurfaces, kDdsSurfacesAll);
+    EXPECT_EQ(settings.ddsChannel, kDdsChannelA);
+    EXPECT_EQ(settings.ddsHdr, kDdsHdrFilmic);
+    EXPECT_FLOAT_EQ(settings.ddsExposure, 1.5f);
 }
 
 TEST_F(PreferencesTest, SlidersAndSpinBoxesStayInStep) {
