@@ -45,7 +45,8 @@ QList<OptionEntry> OptionCatalog() {
          "",
          V::Texture,
          {},
-         "Describe textures and folders (FILE...), convert nothing",
+         "Describe textures and folders (FILE...) and whether they convert with the options "
+         "beside them; convert nothing",
          "",
          "",
          true},
