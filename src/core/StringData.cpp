@@ -50,6 +50,10 @@ const char16_t kStringTableData[] =
     u"Importing" Z u"Importing..." Z
     u"Converting" Z u"Converting..." Z
     u"And more" Z u"and %s1% more" Z
+    u"Drop refused" Z u"Not taken: %s1% is neither a .dds texture nor a folder" Z
+    u"Drop not files" Z u"Not taken: drop .dds textures or folders from a file manager" Z
+    u"Drop left out" Z u"Left out, neither a .dds texture nor a folder: %s1%" Z
+    u"List replaced" Z u"The list of %s1% inputs gave way to the typed path" Z
     u"_GROUP_" Z u"Msg" Z
     u"Error" Z u"Error" Z
     u"Warning" Z u"Warning" Z
@@ -93,6 +97,8 @@ const char16_t kStringTableData[] =
     u"Ask break import" Z u"Do you want to break the import?" Z
     u"Ask break export" Z u"Do you want to break the export?" Z
     u"Ask break conversion" Z u"Do you want to break the conversion?" Z
+    u"No handler" Z u"Nothing on this desktop opens this:\r\n%s1%\r\n\r\nOpen it from a file manager or a terminal instead." Z
+    u"No manual" Z u"The user manual is not installed where it belongs:\r\n%s1%" Z
     u"Empty extensions" Z u"Please, fill all required fields and try again!" Z
     u"_GROUP_" Z u"Dialog" Z
     u"Select Input Files" Z u"Select Input Files" Z
@@ -108,6 +114,7 @@ const char16_t kStringTableData[] =
     u"Export Progress" Z u"Exporting" Z
     u"Convert Progress" Z u"Converting" Z
     u"OK" Z u"OK" Z
+    u"Stop" Z u"Stop" Z
     u"Cancel" Z u"Cancel" Z
     u"Help" Z u"Help" Z
     u"Defaults" Z u"Defaults" Z

@@ -12,6 +12,7 @@
 #include "ui/Icons.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/PreviewWindow.h"
+#include "ui/Reach.h"
 #include "ui/SmallWindows.h"
 #include "update/HttpFetch.h"
 #include "update/UpdateCheck.h"
@@ -32,6 +33,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <atomic>
@@ -93,21 +95,25 @@ MainWindow::MainWindow(Settings& settings, RunState& state) : settings_(settings
     panel_ = new QWidget(client_);
     panel_->setObjectName(QStringLiteral("ControlPanel"));
     panel_->setGeometry(0, 0, settings_.width, settings_.height - 130);
-    Caption(panel_, GeneralText("Input File"), QRect(10, 5, 350, 20));
+    inputLabel_ = Caption(panel_, GeneralText("Input File"), QRect(10, 5, 350, 20));
     inputField_ = new QLineEdit(panel_);
     inputField_->setObjectName(QStringLiteral("InputFileField"));
     inputField_->setGeometry(10, 20, 350, 20);
     // A drop anywhere on the window is the window's: the field would take the
     // dropped address as text.
     inputField_->setAcceptDrops(false);
-    Caption(panel_, GeneralText("Output Folder"), QRect(10, 45, 350, 20));
+    folderLabel_ = Caption(panel_, GeneralText("Output Folder"), QRect(10, 45, 350, 20));
     folderList_ = new QComboBox(panel_);
     folderList_->setObjectName(QStringLiteral("OutputFolderList"));
     folderList_->setGeometry(10, 60, 350, 21);
-    Caption(panel_, GeneralText("Output Format"), QRect(10, 85, 350, 20));
+    formatLabel_ = Caption(panel_, GeneralText("Output Format"), QRect(10, 85, 350, 20));
     formatList_ = new QComboBox(panel_);
     formatList_->setObjectName(QStringLiteral("OutputFormatList"));
     formatList_->setGeometry(10, 100, 350, 21);
+    inputLabel_->setBuddy(inputField_);
+    folderLabel_->setBuddy(folderList_);
+    formatLabel_->setBuddy(formatList_);
+    LabelFields();
     BuildOptionButtons();
     convertButton_ = new QToolButton(panel_);
     convertButton_->setObjectName(QStringLiteral("ConvertButton"));
@@ -132,9 +138,24 @@ MainWindow::MainWindow(Settings& settings, RunState& state) : settings_(settings
         if (i >= 0 && i < OutputExtensions().size()) settings_.outputFormat = OutputExtensions()[i];
     });
     connect(convertButton_, &QToolButton::clicked, this, [this] { BatchRun(); });
-    // Typing replaces a dropped list; the preview follows what the field names.
-    connect(inputField_, &QLineEdit::textEdited, this, [this] { inputs_.clear(); });
-    connect(inputField_, &QLineEdit::editingFinished, this, [this] { RefreshPreview(); });
+    // Typing replaces a dropped list, and says so; the preview follows what the
+    // field names once the typing pauses.
+    previewDelay_ = new QTimer(this);
+    previewDelay_->setSingleShot(true);
+    previewDelay_->setInterval(400);
+    connect(previewDelay_, &QTimer::timeout, this, [this] { RefreshPreview(); });
+    connect(inputField_, &QLineEdit::textEdited, this, [this] {
+        if (!inputs_.isEmpty()) {
+            SetStatusText(FormatText(GeneralText("List replaced"), QString::number(inputs_.size())));
+            inputs_.clear();
+            inputField_->setToolTip(QString());
+        }
+        previewDelay_->start();
+    });
+    connect(inputField_, &QLineEdit::editingFinished, this, [this] {
+        previewDelay_->stop();
+        RefreshPreview();
+    });
     connect(formatList_, qOverload<int>(&QComboBox::activated), this, [this] { RefreshPreview(); });
     // F10 opens the menu bar, as on other desktops.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -149,9 +170,9 @@ MainWindow::MainWindow(Settings& settings, RunState& state) : settings_(settings
         return QFileDialog::getExistingDirectory(this, GetText("Dialog", "Select Input Folder"),
                                                  start);
     };
-    chooseInputFile = [this](const QString& filter, const QString& start) {
-        return QFileDialog::getOpenFileName(this, GetText("Dialog", "Select Input Files"), start,
-                                            filter);
+    chooseInputFiles = [this](const QString& filter, const QString& start) {
+        return QFileDialog::getOpenFileNames(this, GetText("Dialog", "Select Input Files"), start,
+                                             filter);
     };
     openUrl = OpenOnDesktop;
     chooseOutputFolder = [this](const QString& start) {
@@ -174,33 +195,51 @@ void MainWindow::BuildMenu() {
         CommandId id;
         const char* key;
         const char* icon;
-        QKeySequence shortcut;
+        QList<QKeySequence> shortcuts;
+    };
+    // Each menu's letters are its own; the bar's are shared with the labels of
+    // the window, which BuildMenu's caller sets up after it.
+    menuLetters_.clear();
+    QString itemLetters;
+    auto menu = [&](const char* key) {
+        itemLetters.clear();
+        QMenu* added = bar->addMenu(WithMnemonic(MenuText(key), &menuLetters_));
+        added->setObjectName(QStringLiteral("Menu") + QString::fromLatin1(key));
+        return added;
     };
     auto add = [&](QMenu* menu, const Item& item) {
-        QAction* action =
-            MakeAction(item.id, MenuText(item.key), CommandIcon(MenuIds(), item.icon));
+        QAction* action = MakeAction(item.id, WithMnemonic(MenuText(item.key), &itemLetters),
+                                     CommandIcon(MenuIds(), item.icon));
         action->setObjectName(QStringLiteral("Command%1").arg(item.id));
-        if (!item.shortcut.isEmpty()) action->setShortcut(item.shortcut);
+        action->setShortcuts(item.shortcuts);
         menu->addAction(action);
     };
-    QMenu* file = bar->addMenu(MenuText("File"));
-    add(file, {kCommandNew, "New", "New", QKeySequence(Qt::CTRL | Qt::Key_N)});
+    // The designed keys first (a menu shows the first); the keys every other
+    // desktop program answers beside them.
+    QMenu* file = menu("File");
+    add(file, {kCommandNew, "New", "New", {QKeySequence(Qt::CTRL | Qt::Key_N)}});
     file->addSeparator();
-    add(file, {kCommandAddInputFile, "Select Input File", "Add", {}});
+    add(file, {kCommandAddInputFile, "Select Input File", "Add", {QKeySequence(Qt::CTRL | Qt::Key_O)}});
     add(file, {kCommandAddInputFolder, "Select Input Folder", "InFolder",
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}});
     add(file, {kCommandSelectOutputFolder, "Select Output Folder", "OutFolder", {}});
     file->addSeparator();
-    add(file, {kCommandExit, "Exit", "Exit", QKeySequence(Qt::ALT | Qt::Key_X)});
-    QMenu* converter = bar->addMenu(MenuText("Converter"));
-    add(converter, {kCommandConvert, "Convert", "Convert", QKeySequence(Qt::Key_F5)});
-    add(converter, {kCommandPreview, "Preview", "Preview", QKeySequence(Qt::Key_F6)});
+    add(file, {kCommandExit,
+               "Exit",
+               "Exit",
+               {QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)}});
+    QMenu* converter = menu("Converter");
+    add(converter, {kCommandConvert, "Convert", "Convert", {QKeySequence(Qt::Key_F5)}});
+    add(converter, {kCommandPreview, "Preview", "Preview", {QKeySequence(Qt::Key_F6)}});
     converter->addSeparator();
     add(converter, {kCommandCustomConverter, "Custom Converter", "CustomConverter", {}});
     converter->addSeparator();
-    add(converter, {kCommandPreferences, "Preferences", "Preferences", {}});
-    QMenu* help = bar->addMenu(MenuText("Help"));
-    add(help, {kCommandManual, "Manual", "Help", QKeySequence(Qt::Key_F1)});
+    add(converter, {kCommandPreferences,
+                    "Preferences",
+                    "Preferences",
+                    {QKeySequence(Qt::CTRL | Qt::Key_Comma)}});
+    QMenu* help = menu("Help");
+    add(help, {kCommandManual, "Manual", "Help", {QKeySequence(Qt::Key_F1)}});
     help->addSeparator();
     add(help, {kCommandFeedback, "Send Feedback", "Email", {}});
     add(help, {kCommandHomepage, "Visit Homepage", "Web", {}});
@@ -208,6 +247,17 @@ void MainWindow::BuildMenu() {
     help->addSeparator();
     add(help, {kCommandAbout, "About", "About", {}});
     menuBarHeight_ = bar->sizeHint().height();
+    LabelFields();
+}
+
+void MainWindow::LabelFields() {
+    if (!inputField_) return;
+    QString letters = menuLetters_;
+    const std::pair<QLabel*, const char*> captions[] = {{inputLabel_, "Input File"},
+                                                        {folderLabel_, "Output Folder"},
+                                                        {formatLabel_, "Output Format"}};
+    for (const auto& [label, key] : captions)
+        label->setText(WithMnemonic(GeneralText(key), &letters));
 }
 
 void MainWindow::BuildToolbar() {
@@ -387,14 +437,19 @@ void MainWindow::Dispatch(CommandId commandId) {
         break;
     }
     case kCommandManual:
-        // A missing manual opens nothing, as the desktop would show only an error.
-        if (const QUrl manual = ManualUrl(); !manual.isEmpty()) openUrl(manual);
+        // A missing manual is said where it was looked for; the desktop would
+        // show only an error about a file it was never given.
+        if (const QUrl manual = ManualUrl(); !manual.isEmpty())
+            OpenPlace(manual);
+        else
+            ShowWarning(this, FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("No manual")),
+                                         ManualPath()));
         break;
     case kCommandFeedback:
-        openUrl(FeedbackUrl());
+        OpenPlace(FeedbackUrl());
         break;
     case kCommandHomepage:
-        openUrl(QUrl(ProductPage(), QUrl::StrictMode));
+        OpenPlace(QUrl(ProductPage(), QUrl::StrictMode));
         break;
     case kCommandAbout: {
         AboutWindow about(this, openUrl);
@@ -405,6 +460,12 @@ void MainWindow::Dispatch(CommandId commandId) {
     default:
         break;
     }
+}
+
+void MainWindow::OpenPlace(const QUrl& url) {
+    if (openUrl && openUrl(url)) return;
+    const QString place = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    ShowWarning(this, FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("No handler")), place));
 }
 
 void MainWindow::CheckForUpdates() {
@@ -439,7 +500,7 @@ void MainWindow::CheckForUpdates() {
     case UpdateAnswer::NewVersion:
         if (AskYesNo(this, GetText(msg, QStringLiteral("New Update")),
                      GetText(msg, QStringLiteral("New Update Text")), MessageKind::Question))
-            openUrl(QUrl(ProductPage()));
+            OpenPlace(QUrl(ProductPage()));
         break;
     case UpdateAnswer::UpToDate:
         ShowMessage(this, MessageKind::Information, GetText(msg, QStringLiteral("No Update")),

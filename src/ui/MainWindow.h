@@ -11,6 +11,9 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
+class QTimer;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -49,7 +52,9 @@ public:
     void FinishSetup();
     void Dispatch(CommandId commandId);
 
+    // The menu bar; its mnemonics and the field labels' are chosen together.
     void BuildMenu();
+    void LabelFields();
     void BuildToolbar();
     void BuildOptionButtons();
     // Tab runs down the fields, each followed by the small button beside it.
@@ -96,7 +101,10 @@ public:
     // The whole fetch's time limit; tests shorten it.
     int updateTimeoutMs = 10000;
     // Hands a web page, mail link or document to the desktop; tests replace it.
-    std::function<void(const QUrl&)> openUrl;
+    std::function<bool(const QUrl&)> openUrl;
+    // openUrl, and a message naming the address when nothing on the desktop
+    // took it (the reason would otherwise go only to a terminal nobody sees).
+    void OpenPlace(const QUrl& url);
 
     // The themes found at start, offered by the preferences dialog.
     void SetThemes(QList<ThemeEntry> themes) { themes_ = std::move(themes); }
@@ -106,7 +114,7 @@ public:
     void ApplyPreferences(int outputFormatIndex, InterfaceReload reload = InterfaceReload::Nothing);
 
     // The file and folder choosers; tests replace them.
-    std::function<QString(const QString& filter, const QString& start)> chooseInputFile;
+    std::function<QStringList(const QString& filter, const QString& start)> chooseInputFiles;
     std::function<QString(const QString& start)> chooseOutputFolder;
     std::function<QString(const QString& start)> chooseInputFolder;
 
@@ -117,6 +125,8 @@ public:
     QComboBox* outputFormatList() const { return formatList_; }
     QToolButton* convertButton() const { return convertButton_; }
     QToolBar* mainToolbar() const { return toolbar_; }
+    // Shown around the control a valid drag over the window would fill.
+    QFrame* dropHighlight() const { return dropFrame_; }
     QToolBar* optionButton(int n) const { return optionButtons_[n - 1]; }
     QLabel* noticeLabel() const { return notice_; }
     Settings& settings() { return settings_; }
@@ -131,6 +141,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -146,6 +158,11 @@ private:
     QToolBar* optionButtons_[3] = {nullptr, nullptr, nullptr};
     QLabel* notice_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* inputLabel_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QLabel* formatLabel_ = nullptr;
+    // The menu bar's mnemonic letters, which no label of the window may take.
+    QString menuLetters_;
     int menuBarHeight_ = 0;
     int toolbarHeight_ = 0;
     int statusBarHeight_ = 0;
@@ -156,6 +173,19 @@ private:
     QStringList inputs_;
     QString inputsSummary_;
     PreviewWindow* preview_ = nullptr;
+
+    // A folder or a texture this program takes.
+    bool Convertible(const QString& path) const;
+    // Which control a drag at this point would fill (the input field, or the
+    // folder list for one folder over it); none when nothing of it is taken.
+    QWidget* DropTarget(const QMimeData* mime, const QPoint& at) const;
+    void ShowDropTarget(QWidget* target);
+    void JudgeDrag(QDropEvent* event);
+    QFrame* dropFrame_ = nullptr;
+    QTimer* previewDelay_ = nullptr;
+    // A refused drag says why in the status bar until it leaves or turns valid.
+    bool dragRefused_ = false;
+    QString statusBeforeDrag_;
 
     QAction* MakeAction(CommandId commandId, const QString& captionKey, const QIcon& icon);
 };

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -33,6 +35,7 @@ void MainWindow::ClearForNew() {
     ResetRunState(state_);
     inputs_.clear();
     inputField_->clear();
+    inputField_->setToolTip(QString());
     // The list keeps its items but shows no folder.
     folderList_->setCurrentIndex(-1);
     state_.outputFolder.clear();
@@ -56,6 +59,7 @@ void MainWindow::RefreshOutputFolderList() {
 bool MainWindow::AcceptInputFile(const QString& path) {
     const bool accepted = SetInputFile(state_, path, [this](const QString& accepted) {
         inputs_.clear();
+        inputField_->setToolTip(QString());
         inputField_->setText(accepted);
         if (!folderList_->currentText().isEmpty()) return;
         const QString folder =
@@ -70,13 +74,8 @@ bool MainWindow::AcceptInputFile(const QString& path) {
 
 bool MainWindow::AcceptInputs(const QStringList& paths) {
     QStringList kept;
-    for (const QString& path : paths) {
-        if (IsFolder(path))
-            kept << WithSlash(path);
-        else if (FileSize(path) != 0 &&
-                 state_.acceptedExtensions.contains(ExtensionOf(path).toLower()))
-            kept << path;
-    }
+    for (const QString& path : paths)
+        if (Convertible(path)) kept << (IsFolder(path) ? WithSlash(path) : path);
     if (kept.isEmpty()) return false;
     if (kept.size() == 1 && !kept.first().endsWith(QLatin1Char('/')))
         return AcceptInputFile(kept.first());
@@ -87,6 +86,8 @@ bool MainWindow::AcceptInputs(const QStringList& paths) {
                                             FormatText(GeneralText("And more"),
                                                        QString::number(kept.size() - 1));
     inputField_->setText(inputsSummary_);
+    // The summary names one; the tip names them all.
+    inputField_->setToolTip(kept.join(QLatin1Char('\n')));
     if (folderList_->currentText().isEmpty()) {
         // A folder's pictures go beside its textures, as on the command line.
         const QString folder =
@@ -130,9 +131,9 @@ bool MainWindow::SelectInputFile() {
     // the program was started from.
     const QString start =
         state_.currentInputFile.isEmpty() ? LastChosenFolder() : state_.currentInputFile;
-    const QString chosen = chooseInputFile(filters.join(QStringLiteral(";;")), start);
-    const bool accepted = !chosen.isEmpty() && AcceptInputFile(chosen);
-    RememberChosen(chosen);
+    const QStringList chosen = chooseInputFiles(filters.join(QStringLiteral(";;")), start);
+    const bool accepted = !chosen.isEmpty() && AcceptInputs(chosen);
+    if (!chosen.isEmpty()) RememberChosen(chosen.first());
     state_.currentInputFile.clear();
     LayoutMainWindow();
     return accepted;
@@ -152,18 +153,107 @@ void MainWindow::SelectOutputFolder() {
     LayoutMainWindow();
 }
 
+namespace {
+
+QStringList LocalPaths(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime || !mime->hasUrls()) return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+bool MainWindow::Convertible(const QString& path) const {
+    return IsFolder(path) || (FileSize(path) != 0 && state_.acceptedExtensions.contains(
+                                                          ExtensionOf(path).toLower()));
+}
+
+QWidget* MainWindow::DropTarget(const QMimeData* mime, const QPoint& at) const {
+    const QStringList paths = LocalPaths(mime);
+    if (paths.isEmpty() || !isEnabled()) return nullptr;
+    // One folder over the folder list is where the pictures go.
+    const QWidget* under = childAt(at);
+    const bool overFolders = under && (under == folderList_ || folderList_->isAncestorOf(under));
+    if (overFolders && paths.size() == 1 && IsFolder(paths.first())) return folderList_;
+    for (const QString& path : paths)
+        if (Convertible(path)) return inputField_;
+    return nullptr;
+}
+
+void MainWindow::ShowDropTarget(QWidget* target) {
+    if (!dropFrame_) {
+        dropFrame_ = new QFrame(panel_);
+        dropFrame_->setObjectName(QStringLiteral("DropHighlight"));
+        dropFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        dropFrame_->setStyleSheet(
+            QStringLiteral("#DropHighlight { border: 2px solid palette(highlight); "
+                           "background: transparent; }"));
+    }
+    if (!target) return dropFrame_->hide();
+    dropFrame_->setGeometry(target->geometry().adjusted(-3, -3, 3, 3));
+    dropFrame_->raise();
+    dropFrame_->show();
+}
+
+void MainWindow::JudgeDrag(QDropEvent* event) {
+    QWidget* target = DropTarget(event->mimeData(), event->position().toPoint());
+    ShowDropTarget(target);
+    if (target) {
+        event->acceptProposedAction();
+        if (dragRefused_) SetStatusText(statusBeforeDrag_);
+        dragRefused_ = false;
+        return;
+    }
+    // Refused by the drop itself: the source learns nothing was taken, and the
+    // user learns why.
+    event->ignore();
+    const QStringList paths = LocalPaths(event->mimeData());
+    if (!dragRefused_) statusBeforeDrag_ = StatusText();
+    dragRefused_ = true;
+    SetStatusText(paths.isEmpty()
+                      ? GeneralText("Drop not files")
+                      : FormatText(GeneralText("Drop refused"), QFileInfo(paths.first()).fileName()));
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    dragRefused_ = false;
+    JudgeDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    JudgeDrag(event);
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+    ShowDropTarget(nullptr);
+    if (dragRefused_) SetStatusText(statusBeforeDrag_);
+    dragRefused_ = false;
+    QMainWindow::dragLeaveEvent(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    // Every local file and folder of a drop is taken; what is not local, or
-    // cannot be converted, is left out.
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths << url.toLocalFile();
-    if (paths.isEmpty() || !isEnabled()) return;
-    if (AcceptInputs(paths)) event->acceptProposedAction();
+    ShowDropTarget(nullptr);
+    QWidget* target = DropTarget(event->mimeData(), event->position().toPoint());
+    if (!target) return event->ignore();
+    const QStringList paths = LocalPaths(event->mimeData());
+    if (target == folderList_) {
+        const QString folder = WithSlash(paths.first());
+        AddRecentOutputFolder(settings_, folder);
+        state_.outputFolder = folder;
+        RefreshOutputFolderList();
+        RefreshPreview();
+        return event->acceptProposedAction();
+    }
+    // What cannot be converted is left out, and said.
+    QStringList left;
+    for (const QString& path : paths)
+        if (!Convertible(path)) left << QFileInfo(path).fileName();
+    if (!AcceptInputs(paths)) return event->ignore();
+    event->acceptProposedAction();
+    if (!left.isEmpty())
+        SetStatusText(FormatText(GeneralText("Drop left out"), left.join(QStringLiteral(", "))));
 }
 
 } // namespace tarvix

@@ -77,8 +77,12 @@ ProgressWindow::ProgressWindow(QWidget* parent, const ConversionRequest& request
     ok_ = new QPushButton(GetText(QStringLiteral("Dialog"), QStringLiteral("OK")), this);
     ok_->setGeometry(110, 75, 80, 25);
     ok_->setEnabled(false);
+    ok_->setObjectName(QStringLiteral("ProgressButton"));
     connect(ok_, &QPushButton::clicked, this, [this] {
-        if (finished_) accept();
+        if (finished_)
+            accept();
+        else
+            AskToStop();
     });
     // Shown once the run has ended.
     failure_ = new QLabel(this);
@@ -95,9 +99,8 @@ ProgressWindow::ProgressWindow(QWidget* parent, const ConversionRequest& request
     openFolder_->hide();
     connect(openFolder_, &QPushButton::clicked, this, [this] {
         const QUrl folder = QUrl::fromLocalFile(request_.outputFolder);
-        auto* main = qobject_cast<MainWindow*>(parentWidget());
-        if (main && main->openUrl)
-            main->openUrl(folder);
+        if (auto* main = qobject_cast<MainWindow*>(parentWidget()))
+            main->OpenPlace(folder);
         else
             QDesktopServices::openUrl(folder);
     });
@@ -122,6 +125,14 @@ bool ProgressWindow::Run() {
     const int average = QFontMetrics(font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
     maxChars_ = 280 / std::max(1, average);
     averageWidth_ = std::max(1, average);
+
+    // One file's window is the designed one; a run of many files shows how to
+    // stop it, which the close box alone never told anybody.
+    if (total_ > 1) {
+        ok_->setText(Dlg("Stop"));
+        ok_->setEnabled(true);
+        ok_->setAutoDefault(false);
+    }
 
     progress_.Reset();
     workerDone_ = false;
@@ -189,6 +200,9 @@ void ProgressWindow::Poll() {
             (skipped > 0 ? FormatText(Msg("Files skipped"), QString::number(skipped)) : QString()));
         bar_->setValue(total_ + 1);
     }
+    ok_->setText(Dlg("OK"));
+    ok_->setAutoDefault(true);
+    ok_->setDefault(true);
     ShowOutcomeControls();
     ok_->setEnabled(true);
     ok_->setFocus();
@@ -281,6 +295,9 @@ void ProgressWindow::AskToStop() {
     if (yes) {
         stopped_ = true;
         progress_.Stop();
+        // The files in hand are still being finished; a second press would
+        // ask again for nothing.
+        if (!finished_) ok_->setEnabled(false);
     }
 }
 

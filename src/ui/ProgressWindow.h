@@ -51,7 +51,10 @@ public:
 
     QLabel* label() const { return label_; }
     QProgressBar* bar() const { return bar_; }
+    // OK at the end; while a run of several files goes, Stop.
     QPushButton* okButton() const { return ok_; }
+    // The worker has ended and the outcome is shown.
+    bool Finished() const { return finished_; }
     QPushButton* detailsButton() const { return details_; }
     QPushButton* openFolderButton() const { return openFolder_; }
     QLabel* failureLabel() const { return failure_; }

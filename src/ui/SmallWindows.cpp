@@ -83,9 +83,9 @@ bool SaveJpeg(const QImage& image, const QString& path) {
 
 } // namespace
 
-void OpenOnDesktop(const QUrl& url) {
-    if (url.isValid() && !url.scheme().isEmpty() && !url.toString().isEmpty())
-        QDesktopServices::openUrl(url);
+bool OpenOnDesktop(const QUrl& url) {
+    if (!url.isValid() || url.scheme().isEmpty() || url.toString().isEmpty()) return false;
+    return QDesktopServices::openUrl(url);
 }
 
 QUrl FeedbackUrl() {
@@ -98,8 +98,12 @@ QUrl FeedbackUrl() {
     return url;
 }
 
+QString ManualPath() {
+    return DataFolder() + QStringLiteral("manual/index.html");
+}
+
 QUrl ManualUrl() {
-    const QString path = DataFolder() + QStringLiteral("manual/index.html");
+    const QString path = ManualPath();
     return QFileInfo(path).isFile() ? QUrl::fromLocalFile(path) : QUrl();
 }
 

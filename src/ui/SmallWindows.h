@@ -16,17 +16,20 @@ class QPushButton;
 
 namespace tarvix {
 
-using OpenUrl = std::function<void(const QUrl&)>;
+// True when something on the desktop took the address.
+using OpenUrl = std::function<bool(const QUrl&)>;
 
 // Hands a web page, mail link or file to the desktop's default handler; an
-// address that is no usable URL opens nothing. The handler's result is not
-// awaited.
-void OpenOnDesktop(const QUrl& url);
+// address that is no usable URL opens nothing. False when no handler took it;
+// what the handler then does is not awaited.
+bool OpenOnDesktop(const QUrl& url);
 
 // Help › Send Feedback: a mail to support with the subject "<title> Feedback".
 QUrl FeedbackUrl();
 // The manual shipped in the data folder; an empty URL when it is missing.
 QUrl ManualUrl();
+// Where the manual is looked for.
+QString ManualPath();
 
 class AboutWindow : public QDialog {
     Q_OBJECT

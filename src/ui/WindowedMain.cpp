@@ -10,6 +10,7 @@
 #include "ui/Icons.h"
 #include "ui/MainWindow.h"
 #include "ui/SmallWindows.h"
+#include "ui/Reach.h"
 #include "ui/WindowedState.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ int RunWindowed(int argc, char** argv, Settings& settings, RunState& state) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.orvella.tarvix"));
 
     LoadStringTable();
+    KeepWindowsOnScreen();
     const OpenUrl open = OpenOnDesktop;
     // The two special starts touch no config.ini.
     const QString first =

@@ -21,19 +21,15 @@ void StoreWindowState(const QWidget& window, Settings& settings) {
 
 void FitWindowToScreen(Settings& settings, const QRect& available) {
     if (available.isEmpty()) return;
-    const QRect window(settings.x, settings.y, settings.width, settings.height);
-    // Its title bar must be reachable: the top strip on the screen, the window
-    // no larger than the screen.
-    const QRect titleStrip(window.x(), window.y(), window.width(), 30);
-    const bool fits =
-        settings.width >= 510 && settings.height >= 260 && settings.width <= available.width() &&
-        settings.height <= available.height() && available.intersected(titleStrip).width() >= 100 &&
-        available.intersected(titleStrip).height() >= 30;
-    if (fits) return;
-    settings.width = 510;
+    // Only the width can change; a size no screen has shrinks to the screen.
     settings.height = 260;
-    settings.x = available.x() + std::max(0, (available.width() - 510) / 2);
-    settings.y = available.y() + std::max(0, (available.height() - 260) / 2);
+    settings.width = std::clamp(settings.width, 510, std::max(510, available.width()));
+    // A place off the screen (a screen that is gone, a smaller one) is moved
+    // the shortest way on, so every control is in reach.
+    settings.x = std::clamp(settings.x, available.left(),
+                            std::max(available.left(), available.right() + 1 - settings.width));
+    settings.y = std::clamp(settings.y, available.top(),
+                            std::max(available.top(), available.bottom() + 1 - settings.height));
 }
 
 } // namespace tarvix

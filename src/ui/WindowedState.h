@@ -12,7 +12,7 @@ namespace tarvix {
 // and size; a minimised window stores nothing.
 void StoreWindowState(const QWidget& window, Settings& settings);
 // A stored place or size that does not fit the available screen area (a screen
-// that is gone, a size no screen has) gives way to the first-start placement.
+// that is gone or smaller, a size no screen has) is moved and shrunk into it.
 void FitWindowToScreen(Settings& settings, const QRect& available);
 
 } // namespace tarvix

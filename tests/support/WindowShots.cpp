@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         Shoot(QStringLiteral("%1/6-preferences-%2.png").arg(out).arg(page), &dialog);
     }
     // The small windows.
-    const OpenUrl nowhere = [](const QUrl&) {};
+    const OpenUrl nowhere = [](const QUrl&) { return true; };
     AboutWindow about(&window, nowhere);
     about.move(60, 60);
     about.show();

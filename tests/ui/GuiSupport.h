@@ -89,6 +89,9 @@ struct ProgressWatch {
     QStringList failures; // the details list
     int value = -1, maximum = -1;
     bool seen = false;
+    // The button as the window opened: its text and whether it could be pressed.
+    QString openButton;
+    bool openButtonEnabled = false;
     std::function<void(ProgressWindow*)> onOpen;
     QTimer timer;
     ProgressWatch() {
@@ -98,9 +101,11 @@ struct ProgressWatch {
             if (!w) return;
             if (!seen) {
                 seen = true;
+                openButton = w->okButton()->text();
+                openButtonEnabled = w->okButton()->isEnabled();
                 if (onOpen) onOpen(w);
             }
-            if (w->okButton()->isEnabled()) {
+            if (w->Finished() && w->okButton()->isEnabled()) {
                 title = w->windowTitle();
                 label = w->label()->text();
                 failure = w->failureLabel()->isVisible() ? w->failureLabel()->text() : QString();

@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "ui/Icons.h"
+#include "ui/Reach.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tarvix::LoadStringTable();
     tarvix::LoadBuiltinIcons();
+    // As the program does: every window shown is kept on screen.
+    tarvix::KeepWindowsOnScreen();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -77,10 +77,10 @@ TEST_F(MainWindowTest, TitleControlsAndCaptions) {
     const QList<QLabel*> labels = window->controlPanel()->findChildren<QLabel*>();
     QStringList texts;
     for (QLabel* l : labels)
-        texts << l->text();
-    EXPECT_TRUE(texts.contains("Input File:"));
-    EXPECT_TRUE(texts.contains("Output Folder:"));
-    EXPECT_TRUE(texts.contains("Output Format:"));
+        texts << l->text().remove('&') + (l->buddy() ? "|" + l->buddy()->objectName() : "");
+    EXPECT_TRUE(texts.contains("Input File:|InputFileField"));
+    EXPECT_TRUE(texts.contains("Output Folder:|OutputFolderList"));
+    EXPECT_TRUE(texts.contains("Output Format:|OutputFormatList"));
     EXPECT_EQ(window->noticeLabel()->text(), ProductNotice());
     EXPECT_EQ(window->outputFormatList()->count(), 1);
     EXPECT_EQ(window->outputFormatList()->itemText(0), "JPG (JPEG File Format)");
@@ -91,19 +91,23 @@ TEST_F(MainWindowTest, TitleControlsAndCaptions) {
 TEST_F(MainWindowTest, MenusShortcutsAndToolbar) {
     const QList<QAction*> menus = window->menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[0]->text(), "File");
-    EXPECT_EQ(menus[1]->text(), "Converter");
-    EXPECT_EQ(menus[2]->text(), "Help");
+    EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_EQ(menus[1]->text(), "&Converter");
+    EXPECT_EQ(menus[2]->text(), "&Help");
+    // The designed keys first, the common ones beside them.
     QStringList items;
     for (QAction* menu : menus)
         for (QAction* a : menu->menu()->actions())
-            if (!a->isSeparator()) items << a->text() + "|" + a->shortcut().toString();
-    EXPECT_EQ(items,
-              (QStringList{"New|Ctrl+N", "Add Input File...|", "Add Input Folder...|Ctrl+Shift+O",
-                           "Select Output Folder...|", "Exit|Alt+X", "Convert|F5", "Preview|F6",
-                           "Find a File Converter...|", "Preferences...|", "User Manual...|F1",
-                           "Send Feedback|", "Visit the Program's Homepage|",
-                           "Check For a New Version|", "About...|"}));
+            if (!a->isSeparator())
+                items << a->text() + "|" +
+                             QKeySequence::listToString(a->shortcuts(), QKeySequence::PortableText);
+    EXPECT_EQ(items, (QStringList{"&New|Ctrl+N", "&Add Input File...|Ctrl+O",
+                                  "Add &Input Folder...|Ctrl+Shift+O", "&Select Output Folder...|",
+                                  "&Exit|Alt+X; Ctrl+Q", "&Convert|F5", "&Preview|F6",
+                                  "&Find a File Converter...|", "P&references...|Ctrl+,",
+                                  "&User Manual...|F1", "&Send Feedback|",
+                                  "&Visit the Program's Homepage|", "&Check For a New Version|",
+                                  "&About...|"}));
     QStringList tips;
     for (QAction* a : window->mainToolbar()->actions())
         tips << (a->isSeparator() ? QString("-") : a->toolTip());
@@ -160,9 +164,9 @@ TEST_F(MainWindowTest, ChoosersOpenWhereTheLastChoiceWas) {
     window->Dispatch(kCommandAddInputFolder);
     EXPECT_EQ(window->inputFileField()->text(), folder + "/");
     QString started;
-    window->chooseInputFile = [&](const QString&, const QString& start) {
+    window->chooseInputFiles = [&](const QString&, const QString& start) {
         started = start;
-        return texture;
+        return QStringList{texture};
     };
     window->Dispatch(kCommandAddInputFile);
     EXPECT_EQ(started, folder);
@@ -205,10 +209,10 @@ TEST_F(MainWindowTest, LayoutFollowsTheWidthOnly) {
 
 TEST_F(MainWindowTest, ChoosingAnInputFileProposesItsFolder) {
     const QString file = Dds();
-    window->chooseInputFile = [&](const QString& filter, const QString&) {
+    window->chooseInputFiles = [&](const QString& filter, const QString&) {
         EXPECT_EQ(filter,
                   "All Supported Files (*.dds);;DirectDraw Surface File (*.dds);;All Files (*.*)");
-        return file;
+        return QStringList{file};
     };
     window->Dispatch(kCommandAddInputFile);
     EXPECT_EQ(window->inputFileField()->text(), file);
@@ -220,14 +224,21 @@ TEST_F(MainWindowTest, ChoosingAnInputFileProposesItsFolder) {
     // With a folder chosen, a second file leaves the folder alone.
     QDir(dir.path()).mkpath("other");
     const QString second = File("other/second.DDS", DdsDxt1(TestPicture(8, 8)));
-    window->chooseInputFile = [&](const QString&, const QString&) { return second; };
+    window->chooseInputFiles = [&](const QString&, const QString&) { return QStringList{second}; };
     window->Dispatch(kCommandAddInputFile);
     EXPECT_EQ(window->inputFileField()->text(), second);
     EXPECT_EQ(window->outputFolderList()->currentText(), dir.path() + "/");
     // Cancelling changes nothing.
-    window->chooseInputFile = [](const QString&, const QString&) { return QString(); };
+    window->chooseInputFiles = [](const QString&, const QString&) { return QStringList(); };
     window->Dispatch(kCommandAddInputFile);
     EXPECT_EQ(window->inputFileField()->text(), second);
+    // Several chosen at once are one run's input, the tip naming every one.
+    window->chooseInputFiles = [&](const QString&, const QString&) {
+        return QStringList{file, second};
+    };
+    window->Dispatch(kCommandAddInputFile);
+    EXPECT_EQ(window->InputPaths(), (QStringList{file, second}));
+    EXPECT_EQ(window->inputFileField()->toolTip(), file + "\n" + second);
 }
 
 TEST_F(MainWindowTest, OutputFolderHistory) {
@@ -406,15 +417,28 @@ TEST(FitWindowToScreen, StoredPlacesThatNoScreenShows) {
     const QRect screen(0, 0, 1920, 1080);
     Settings s;
     ResetSettings(s, false, QSize(1920, 1080));
-    s.x = 300, s.y = 200, s.width = 800, s.height = 260;
-    FitWindowToScreen(s, screen);
-    EXPECT_EQ(QRect(s.x, s.y, s.width, s.height), QRect(300, 200, 800, 260)); // fits: kept
-    for (QRect bad : {QRect(5000, 200, 510, 260), QRect(-2000, 100, 510, 260),
-                      QRect(100, 1070, 510, 260), QRect(0, 0, 99999999, 260)}) {
-        s.x = bad.x(), s.y = bad.y(), s.width = bad.width(), s.height = bad.height();
+    struct Case {
+        QRect stored, placed;
+    };
+    const Case cases[] = {
+        {{300, 200, 800, 260}, {300, 200, 800, 260}},      // fits: kept
+        {{5000, 200, 510, 260}, {1410, 200, 510, 260}},    // a screen that is gone, right
+        {{-2000, 100, 510, 260}, {0, 100, 510, 260}},      // left
+        {{100, 1070, 510, 260}, {100, 820, 510, 260}},     // hanging off the bottom
+        {{1800, -50, 700, 260}, {1220, 0, 700, 260}},      // off two edges
+        {{0, 0, 99999999, 260}, {0, 0, 1920, 260}},        // wider than any screen
+        {{10, 10, 100, 30}, {10, 10, 510, 260}},           // below the smallest size
+    };
+    for (const Case& c : cases) {
+        s.x = c.stored.x(), s.y = c.stored.y(), s.width = c.stored.width(),
+        s.height = c.stored.height();
         FitWindowToScreen(s, screen);
-        EXPECT_EQ(QRect(s.x, s.y, s.width, s.height), QRect(705, 410, 510, 260));
+        EXPECT_EQ(QRect(s.x, s.y, s.width, s.height), c.placed) << c.stored.x();
     }
+    // A screen of its own place (a second one to the right) keeps its window.
+    s.x = 2000, s.y = 100, s.width = 600;
+    FitWindowToScreen(s, QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(QRect(s.x, s.y, s.width, s.height), QRect(2000, 100, 600, 260));
 }
 
 TEST_F(MainWindowTest, StoppingARun) {

@@ -34,7 +34,10 @@ protected:
         ResetRunState(state);
         window = std::make_unique<MainWindow>(settings, state);
         window->FinishSetup();
-        window->openUrl = [this](const QUrl& url) { opened << url; };
+        window->openUrl = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
     }
     void TearDown() override {
         window.reset();
@@ -142,7 +145,7 @@ TEST_F(SmallWindowsTest, FindAConverter) {
 TEST_F(SmallWindowsTest, UninstallOpensThePageOnlyWhenChecked) {
     for (bool checked : {true, false}) {
         opened.clear();
-        UninstallDialog dialog([&](const QUrl& url) { opened << url; });
+        UninstallDialog dialog([&](const QUrl& url) { return opened << url, true; });
         EXPECT_EQ(dialog.windowTitle(), "Uninstall");
         EXPECT_EQ(dialog.checkBox()->text(), "Full Uninstall - Visit Uninstall Center");
         EXPECT_TRUE(dialog.checkBox()->isChecked());
@@ -155,7 +158,7 @@ TEST_F(SmallWindowsTest, UninstallOpensThePageOnlyWhenChecked) {
                               : QList<QUrl>{});
     }
     opened.clear();
-    UninstallDialog closed([&](const QUrl& url) { opened << url; });
+    UninstallDialog closed([&](const QUrl& url) { return opened << url, true; });
     closed.show();
     closed.close(); // the close box
     EXPECT_TRUE(opened.isEmpty());
@@ -169,17 +172,58 @@ TEST_F(SmallWindowsTest, HelpLinks) {
     EXPECT_EQ(opened[1].toEncoded(),
               "mailto:support@orvella.example?subject=Orvella%20DDS%20to%20JPG%202.7%20Feedback");
 
-    // The manual: opened when it is there, nothing when it is not.
+    // The manual: opened when it is there; when it is not, a message says
+    // where it was looked for.
     QTemporaryDir data;
     qputenv("TARVIX_DATA_DIR", QFile::encodeName(data.path()));
     opened.clear();
-    window->Dispatch(kCommandManual);
-    EXPECT_TRUE(opened.isEmpty());
+    const QString manual = data.path() + "/manual/index.html";
+    {
+        MessageBoxCloser closer;
+        window->Dispatch(kCommandManual);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(closer.seen.count, 1);
+        EXPECT_TRUE(closer.seen.text.endsWith("\n" + manual)) << closer.seen.text.toStdString();
+    }
     QDir(data.path()).mkpath("manual");
-    ASSERT_TRUE(WriteBytes(data.path() + "/manual/index.html", "<html></html>"));
-    window->Dispatch(kCommandManual);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(data.path() + "/manual/index.html"));
+    ASSERT_TRUE(WriteBytes(manual, "<html></html>"));
+    {
+        MessageBoxCloser closer;
+        window->Dispatch(kCommandManual);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(manual));
+        EXPECT_EQ(closer.seen.count, 0);
+    }
+}
+
+// Where the desktop has no handler, a message names what could not be opened
+// instead of nothing happening at all.
+TEST_F(SmallWindowsTest, ADesktopWithoutAHandlerIsSaid) {
+    QTemporaryDir data;
+    qputenv("TARVIX_DATA_DIR", QFile::encodeName(data.path()));
+    QDir(data.path()).mkpath("manual");
+    const QString manual = data.path() + "/manual/index.html";
+    ASSERT_TRUE(WriteBytes(manual, "<html></html>"));
+    window->openUrl = [this](const QUrl& url) {
+        opened << url;
+        return false;
+    };
+    struct Case {
+        std::function<void()> act;
+        QString named;
+    };
+    const QString folder = data.path() + "/out/";
+    const Case cases[] = {
+        {[&] { window->Dispatch(kCommandManual); }, manual},
+        {[&] { window->OpenPlace(QUrl::fromLocalFile(folder)); }, folder},
+        {[&] { window->Dispatch(kCommandHomepage); }, "http://orvella.example/tarvix/"},
+    };
+    for (const Case& c : cases) {
+        MessageBoxCloser closer;
+        c.act();
+        EXPECT_EQ(closer.seen.count, 1) << c.named.toStdString();
+        EXPECT_TRUE(closer.seen.text.contains("\n" + c.named + "\n")) << closer.seen.text.toStdString();
+    }
 }
 
 TEST_F(SmallWindowsTest, ScreenshotsIntoAFolder) {

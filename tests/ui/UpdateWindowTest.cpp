@@ -27,7 +27,10 @@ protected:
         ResetRunState(state);
         window = std::make_unique<MainWindow>(settings, state);
         window->FinishSetup();
-        window->openUrl = [this](const QUrl& url) { opened << url; };
+        window->openUrl = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
         window->updateTimeoutMs = 1500;
     }
     void TearDown() override {

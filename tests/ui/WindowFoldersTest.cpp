@@ -39,7 +39,10 @@ protected:
         ResetSettings(settings, false);
         ResetRunState(state);
         window = std::make_unique<MainWindow>(settings, state);
-        window->openUrl = [this](const QUrl& url) { opened << url; };
+        window->openUrl = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
         window->FinishSetup();
         QApplication::processEvents();
     }
@@ -133,7 +136,7 @@ TEST_F(WindowFoldersTest, DetailsListTheFailuresAndTheFolderOpensOnTheDesktop) {
     watch.onOpen = [&](ProgressWindow* w) {
         // Once ended: Details lists each failed file; Open Output Folder hands
         // the folder to the desktop.
-        ASSERT_TRUE(WaitUntil([&] { return w->okButton()->isEnabled(); }));
+        ASSERT_TRUE(WaitUntil([&] { return w->Finished(); }));
         EXPECT_TRUE(w->detailsButton()->isVisible());
         w->detailsButton()->click();
         auto* list = w->findChild<QPlainTextEdit*>("FailedFilesList");
