@@ -123,8 +123,9 @@ const char16_t kStringTableData[] =
     u"Failed Files" Z u"Files Not Converted" Z
     u"Close" Z u"Close" Z
     u"Preview" Z u"Preview" Z
-    u"Actual Size" Z u"Actual Size (1:1)" Z
-    u"Preview Size" Z u"%s1% x %s2% pixels, %s3% bytes: %s4%" Z
+    u"Zoom" Z u"Zoom:" Z
+    u"Zoom Fit" Z u"Fit" Z
+    u"Preview Size" Z u"%s1% x %s2% pixels, %s3% bytes, would be written as %s4%" Z
     u"Preview Working" Z u"Converting..." Z
     u"Preview Surface" Z u"Surface:" Z
     u"Preview Empty" Z u"No input file to show. Add an input file or folder." Z

@@ -94,11 +94,12 @@ QStringList DescribeSource(const QString& path, const dds::Source& source,
           << QStringLiteral("  alpha: ") + Alpha(*info)
           << QStringLiteral("  flags: ") + Flags(*info)
           << (info->fileBytes == UINT64_MAX
-                  ? QStringLiteral("  bytes: more expected than a file can hold, %1 present")
+                  ? QStringLiteral("  file bytes: %1, the header describes more than a file "
+                                   "can hold")
                         .arg(source.Size())
-                  : QStringLiteral("  bytes: %1 expected, %2 present")
-                        .arg(info->fileBytes)
-                        .arg(source.Size()));
+                  : QStringLiteral("  file bytes: %1, the header describes %2")
+                        .arg(source.Size())
+                        .arg(info->fileBytes));
     if (everySurface) {
         // What a run writing every surface would write, one line each.
         dds::SurfaceWalk walk;

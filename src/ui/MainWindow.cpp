@@ -32,8 +32,8 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <atomic>
@@ -146,7 +146,8 @@ MainWindow::MainWindow(Settings& settings, RunState& state) : settings_(settings
     connect(previewDelay_, &QTimer::timeout, this, [this] { RefreshPreview(); });
     connect(inputField_, &QLineEdit::textEdited, this, [this] {
         if (!inputs_.isEmpty()) {
-            SetStatusText(FormatText(GeneralText("List replaced"), QString::number(inputs_.size())));
+            SetStatusText(
+                FormatText(GeneralText("List replaced"), QString::number(inputs_.size())));
             inputs_.clear();
             inputField_->setToolTip(QString());
         }
@@ -219,8 +220,11 @@ void MainWindow::BuildMenu() {
     QMenu* file = menu("File");
     add(file, {kCommandNew, "New", "New", {QKeySequence(Qt::CTRL | Qt::Key_N)}});
     file->addSeparator();
-    add(file, {kCommandAddInputFile, "Select Input File", "Add", {QKeySequence(Qt::CTRL | Qt::Key_O)}});
-    add(file, {kCommandAddInputFolder, "Select Input Folder", "InFolder",
+    add(file,
+        {kCommandAddInputFile, "Select Input File", "Add", {QKeySequence(Qt::CTRL | Qt::Key_O)}});
+    add(file, {kCommandAddInputFolder,
+               "Select Input Folder",
+               "InFolder",
                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}});
     add(file, {kCommandSelectOutputFolder, "Select Output Folder", "OutFolder", {}});
     file->addSeparator();
@@ -442,8 +446,9 @@ void MainWindow::Dispatch(CommandId commandId) {
         if (const QUrl manual = ManualUrl(); !manual.isEmpty())
             OpenPlace(manual);
         else
-            ShowWarning(this, FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("No manual")),
-                                         ManualPath()));
+            ShowWarning(this,
+                        FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("No manual")),
+                                   ManualPath()));
         break;
     case kCommandFeedback:
         OpenPlace(FeedbackUrl());
@@ -465,7 +470,8 @@ void MainWindow::Dispatch(CommandId commandId) {
 void MainWindow::OpenPlace(const QUrl& url) {
     if (openUrl && openUrl(url)) return;
     const QString place = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    ShowWarning(this, FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("No handler")), place));
+    ShowWarning(this,
+                FormatText(GetText(QStringLiteral("Msg"), QStringLiteral("No handler")), place));
 }
 
 void MainWindow::CheckForUpdates() {

@@ -183,9 +183,6 @@ private:
     void JudgeDrag(QDropEvent* event);
     QFrame* dropFrame_ = nullptr;
     QTimer* previewDelay_ = nullptr;
-    // A refused drag says why in the status bar until it leaves or turns valid.
-    bool dragRefused_ = false;
-    QString statusBeforeDrag_;
 
     QAction* MakeAction(CommandId commandId, const QString& captionKey, const QIcon& icon);
 };

@@ -166,8 +166,8 @@ QStringList LocalPaths(const QMimeData* mime) {
 } // namespace
 
 bool MainWindow::Convertible(const QString& path) const {
-    return IsFolder(path) || (FileSize(path) != 0 && state_.acceptedExtensions.contains(
-                                                          ExtensionOf(path).toLower()));
+    return IsFolder(path) ||
+           (FileSize(path) != 0 && state_.acceptedExtensions.contains(ExtensionOf(path).toLower()));
 }
 
 QWidget* MainWindow::DropTarget(const QMimeData* mime, const QPoint& at) const {
@@ -200,25 +200,17 @@ void MainWindow::ShowDropTarget(QWidget* target) {
 void MainWindow::JudgeDrag(QDropEvent* event) {
     QWidget* target = DropTarget(event->mimeData(), event->position().toPoint());
     ShowDropTarget(target);
-    if (target) {
-        event->acceptProposedAction();
-        if (dragRefused_) SetStatusText(statusBeforeDrag_);
-        dragRefused_ = false;
-        return;
-    }
+    if (target) return event->acceptProposedAction();
     // Refused by the drop itself: the source learns nothing was taken, and the
-    // user learns why.
+    // user learns why (a refused drag hears of no leave, so the reason stays).
     event->ignore();
     const QStringList paths = LocalPaths(event->mimeData());
-    if (!dragRefused_) statusBeforeDrag_ = StatusText();
-    dragRefused_ = true;
-    SetStatusText(paths.isEmpty()
-                      ? GeneralText("Drop not files")
-                      : FormatText(GeneralText("Drop refused"), QFileInfo(paths.first()).fileName()));
+    SetStatusText(paths.isEmpty() ? GeneralText("Drop not files")
+                                  : FormatText(GeneralText("Drop refused"),
+                                               QFileInfo(paths.first()).fileName()));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    dragRefused_ = false;
     JudgeDrag(event);
 }
 
@@ -228,8 +220,6 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
     ShowDropTarget(nullptr);
-    if (dragRefused_) SetStatusText(statusBeforeDrag_);
-    dragRefused_ = false;
     QMainWindow::dragLeaveEvent(event);
 }
 

@@ -6,15 +6,16 @@
 #include "platform/Paths.h"
 #include "platform/Plugins.h"
 #include "request/InputSelection.h"
+#include "settings/Vocabulary.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressWindow.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -53,9 +54,16 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
     info_->setObjectName(QStringLiteral("PreviewInfo"));
     info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(info_, 1);
-    actual_ = new QCheckBox(Dlg("Actual Size"), this);
-    actual_->setObjectName(QStringLiteral("ActualSize"));
-    row->addWidget(actual_);
+    auto* zoomCaption = new QLabel(Dlg("Zoom"), this);
+    zoom_ = new QComboBox(this);
+    zoom_->setObjectName(QStringLiteral("PreviewZoom"));
+    zoom_->addItem(Dlg("Zoom Fit"), 0);
+    for (int factor : {1, 2, 4, 8})
+        zoom_->addItem(factor == 1 ? QStringLiteral("1:1") : QStringLiteral("%1x").arg(factor),
+                       factor);
+    zoomCaption->setBuddy(zoom_);
+    row->addWidget(zoomCaption);
+    row->addWidget(zoom_);
     layout->addLayout(row);
     // A texture of several surfaces (items, faces, levels) is browsed here.
     surfaceRow_ = new QWidget(this);
@@ -77,7 +85,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
     description_->setWordWrap(true);
     description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(description_);
-    connect(actual_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
+    connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
     // The room for the picture changes with the window and with the lines below it.
     area_->viewport()->installEventFilter(this);
 }
@@ -98,6 +106,7 @@ void PreviewWindow::Request(std::shared_ptr<const ConversionRequest> request, co
 void PreviewWindow::ShowText(const QString& text) {
     pending_.reset();
     picture_ = QImage();
+    shown_ = QImage();
     result_ = PreviewPicture();
     view_->setPixmap(QPixmap());
     view_->setWordWrap(true);
@@ -142,7 +151,35 @@ void PreviewWindow::Finished(PreviewPicture picture, QStringList description) {
     // An older answer is not worth showing when a newer question waits.
     if (pending_) return StartNext();
     result_ = std::move(picture);
+    // The text judges as the picture does: a picture that the settings keep
+    // from being written is no "converts: yes", whatever the header allows.
+    for (QString& line : description)
+        if (line.startsWith(QStringLiteral("  converts: ")) && !result_.converted &&
+            !result_.failure.isEmpty())
+            line = QStringLiteral("  converts: no: ") + result_.failure;
     description_->setText(description.join(QLatin1Char('\n')));
+    // Alpha that the background colour replaces is shown against a checkerboard,
+    // so the colour is told from the empty room around the picture.
+    const bool alpha = !description.contains(QStringLiteral("  alpha: none")) &&
+                       std::any_of(description.cbegin(), description.cend(), [](const QString& l) {
+                           return l.startsWith(QStringLiteral("  alpha: "));
+                       });
+    checkered_ = alpha && last_ && last_->request->settings.ddsAlpha == kDdsAlphaBackground;
+    if (checkered_) {
+        QPixmap tile(16, 16);
+        tile.fill(QColor(204, 204, 204));
+        QPainter paint(&tile);
+        paint.fillRect(0, 0, 8, 8, QColor(153, 153, 153));
+        paint.fillRect(8, 8, 8, 8, QColor(153, 153, 153));
+        paint.end();
+        QPalette palette = area_->viewport()->palette();
+        palette.setBrush(QPalette::Window, QBrush(tile));
+        view_->setPalette(palette);
+        view_->setAutoFillBackground(true);
+    } else {
+        view_->setPalette(QPalette());
+        view_->setAutoFillBackground(false);
+    }
     // The list follows the texture and the layout the settings choose.
     const QSignalBlocker quiet(surfaces_);
     QStringList listed;
@@ -156,10 +193,11 @@ void PreviewWindow::Finished(PreviewPicture picture, QStringList description) {
     surfaceRow_->setVisible(result_.surfaces.size() > 1);
     if (!result_.converted) {
         picture_ = QImage();
+        shown_ = QImage();
         view_->setPixmap(QPixmap());
         view_->setWordWrap(true);
         view_->setText(result_.failure);
-        info_->setText(result_.output);
+        info_->clear();
     } else {
         picture_ = QImage(reinterpret_cast<const uchar*>(result_.pixels.constData()), result_.width,
                           result_.height, result_.width * 4, QImage::Format_ARGB32)
@@ -177,13 +215,27 @@ void PreviewWindow::ShowPicture() {
     if (picture_.isNull()) return;
     const qreal ratio = devicePixelRatioF();
     QImage shown = picture_;
-    if (!actual_->isChecked()) {
+    int factor = zoom_->currentData().toInt();
+    if (factor == 0) {
         // Fitted into the view, never enlarged.
         const QSize room = (area_->viewport()->size() - QSize(4, 4)) * ratio;
         if (picture_.width() > room.width() || picture_.height() > room.height())
             shown = picture_.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio,
                                     Qt::SmoothTransformation);
+    } else {
+        // A zoomed picture is held whole: a large one zooms less rather than
+        // taking more than 16 million pixels.
+        constexpr qint64 kMostPixels = 16 * 1024 * 1024;
+        while (factor > 1 &&
+               qint64(picture_.width()) * factor * picture_.height() * factor > kMostPixels)
+            factor /= 2;
+        // Each texel a square of screen pixels: smoothing would invent colours
+        // that no texel has.
+        if (factor > 1)
+            shown = picture_.scaled(picture_.size() * factor, Qt::IgnoreAspectRatio,
+                                    Qt::FastTransformation);
     }
+    shown_ = shown;
     QPixmap pixmap = QPixmap::fromImage(shown);
     // One picture pixel is one screen pixel at 1:1, also at 2x scale.
     pixmap.setDevicePixelRatio(ratio);
@@ -194,7 +246,8 @@ void PreviewWindow::ShowPicture() {
 }
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_->viewport() && event->type() == QEvent::Resize && !actual_->isChecked())
+    if (watched == area_->viewport() && event->type() == QEvent::Resize &&
+        zoom_->currentData().toInt() == 0)
         ShowPicture();
     return QDialog::eventFilter(watched, event);
 }

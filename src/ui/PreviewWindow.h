@@ -13,7 +13,6 @@
 #include <optional>
 #include <thread>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -40,7 +39,14 @@ public:
     bool Working() const { return running_ || pending_.has_value(); }
     QLabel* infoLabel() const { return info_; }
     QLabel* pictureLabel() const { return view_; }
-    QCheckBox* actualSizeBox() const { return actual_; }
+    QLabel* descriptionLabel() const { return description_; }
+    // Fit (never enlarged), then 1:1, 2x, 4x and 8x.
+    QComboBox* zoomList() const { return zoom_; }
+    // The picture as it is on screen, zoom applied (null while there is none).
+    QImage ZoomedPicture() const { return shown_; }
+    // Whether a checkerboard lies behind the picture: the texture has alpha
+    // and the background colour stands in for it.
+    bool Checkered() const { return checkered_; }
     // The texture's surfaces, when it holds more than one (hidden otherwise).
     QComboBox* surfaceList() const { return surfaces_; }
 
@@ -64,11 +70,13 @@ private:
     std::optional<Job> pending_;
     PreviewPicture result_;
     QImage picture_;
+    QImage shown_;
+    bool checkered_ = false;
     QScrollArea* area_;
     QLabel* view_;
     QLabel* info_;
     QLabel* description_;
-    QCheckBox* actual_;
+    QComboBox* zoom_;
     QWidget* surfaceRow_;
     QComboBox* surfaces_;
 

@@ -36,13 +36,14 @@ void KeepOnScreen(QWidget* window) {
     if (room.isEmpty() || room.contains(frame)) return;
     // The frame's decorations stay as they are; only the inner size shrinks.
     const QSize decorations = frame.size() - window->size();
-    const QSize inner = window->size()
-                            .boundedTo(room.size() - decorations)
-                            .expandedTo(window->minimumSize());
+    const QSize inner =
+        window->size().boundedTo(room.size() - decorations).expandedTo(window->minimumSize());
     if (inner != window->size()) window->resize(inner);
     const QSize outer = inner + decorations;
-    const int x = std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
-    const int y = std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
+    const int x =
+        std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
+    const int y =
+        std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
     window->move(x, y);
 }
 

@@ -9,8 +9,8 @@
 #include "ui/Dialogs.h"
 #include "ui/Icons.h"
 #include "ui/MainWindow.h"
-#include "ui/SmallWindows.h"
 #include "ui/Reach.h"
+#include "ui/SmallWindows.h"
 #include "ui/WindowedState.h"
 
 #include <QApplication>

@@ -23,9 +23,9 @@ TEST(TextureInfo, DescribesEveryFileAndSaysWhichConvert) {
     const QString expected = box.Path("tex/sky.dds") +
                              "\n  size: 16 x 16\n  format: DXT5 (FourCC 'DXT5')\n  mip levels: 5\n"
                              "  surfaces: one picture\n  alpha: straight\n  flags: none\n"
-                             "  bytes: 496 expected, 496 present\n  converts: yes\n";
+                             "  file bytes: 496, the header describes 496\n  converts: yes\n";
     EXPECT_TRUE(r.out.contains(expected)) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("  bytes: 496 expected, 228 present\n"
+    EXPECT_TRUE(r.out.contains("  file bytes: 228, the header describes 496\n"
                                "  converts: no: truncated DDS data: 256 bytes expected, 100 "
                                "present\n"))
         << r.out.toStdString();

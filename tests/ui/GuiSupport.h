@@ -92,6 +92,8 @@ struct ProgressWatch {
     // The button as the window opened: its text and whether it could be pressed.
     QString openButton;
     bool openButtonEnabled = false;
+    // The button's text once the run has ended.
+    QString endButton;
     std::function<void(ProgressWindow*)> onOpen;
     QTimer timer;
     ProgressWatch() {
@@ -111,6 +113,7 @@ struct ProgressWatch {
                 failure = w->failureLabel()->isVisible() ? w->failureLabel()->text() : QString();
                 failures = w->Failures();
                 value = w->bar()->value();
+                endButton = w->okButton()->text();
                 maximum = w->bar()->maximum();
                 w->okButton()->click();
             }

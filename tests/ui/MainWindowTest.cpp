@@ -421,13 +421,13 @@ TEST(FitWindowToScreen, StoredPlacesThatNoScreenShows) {
         QRect stored, placed;
     };
     const Case cases[] = {
-        {{300, 200, 800, 260}, {300, 200, 800, 260}},      // fits: kept
-        {{5000, 200, 510, 260}, {1410, 200, 510, 260}},    // a screen that is gone, right
-        {{-2000, 100, 510, 260}, {0, 100, 510, 260}},      // left
-        {{100, 1070, 510, 260}, {100, 820, 510, 260}},     // hanging off the bottom
-        {{1800, -50, 700, 260}, {1220, 0, 700, 260}},      // off two edges
-        {{0, 0, 99999999, 260}, {0, 0, 1920, 260}},        // wider than any screen
-        {{10, 10, 100, 30}, {10, 10, 510, 260}},           // below the smallest size
+        {{300, 200, 800, 260}, {300, 200, 800, 260}},   // fits: kept
+        {{5000, 200, 510, 260}, {1410, 200, 510, 260}}, // a screen that is gone, right
+        {{-2000, 100, 510, 260}, {0, 100, 510, 260}},   // left
+        {{100, 1070, 510, 260}, {100, 820, 510, 260}},  // hanging off the bottom
+        {{1800, -50, 700, 260}, {1220, 0, 700, 260}},   // off two edges
+        {{0, 0, 99999999, 260}, {0, 0, 1920, 260}},     // wider than any screen
+        {{10, 10, 100, 30}, {10, 10, 510, 260}},        // below the smallest size
     };
     for (const Case& c : cases) {
         s.x = c.stored.x(), s.y = c.stored.y(), s.width = c.stored.width(),

@@ -222,7 +222,8 @@ TEST_F(SmallWindowsTest, ADesktopWithoutAHandlerIsSaid) {
         MessageBoxCloser closer;
         c.act();
         EXPECT_EQ(closer.seen.count, 1) << c.named.toStdString();
-        EXPECT_TRUE(closer.seen.text.contains("\n" + c.named + "\n")) << closer.seen.text.toStdString();
+        EXPECT_TRUE(closer.seen.text.contains("\n" + c.named + "\n"))
+            << closer.seen.text.toStdString();
     }
 }
 
