@@ -22,4 +22,5 @@ string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 file(MAKE_DIRECTORY ${OUT})
 file(WRITE ${OUT}/index.html.part "${page}")
 file(RENAME ${OUT}/index.html.part ${OUT}/index.html)
-file(COPY ${SOURCE}/style.css ${SOURCE}/../tarvix1.jpg DESTINATION ${OUT})
+file(COPY ${SOURCE}/style.css ${SOURCE}/../tarvix1.jpg ${SOURCE}/../window-stop.png
+     ${SOURCE}/../preview-zoom.png ${SOURCE}/../preferences-input.png DESTINATION ${OUT})

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace tarvix {
 namespace {
@@ -70,6 +71,8 @@ PreferencesDialog::PreferencesDialog(MainWindow* main, Settings& settings, int s
         container->setObjectName(QStringLiteral("Page/") + QLatin1String(page.key));
         container->setGeometry(140, 50, 450, 255);
         BuildRows(inner, page.rows);
+        if (page.innerHeight > 0)
+            inner->setFixedHeight(std::max(page.innerHeight, inner->childrenRect().bottom() + 9));
         for (const PreferenceArea& area : page.areas) {
             const auto [box, areaInner] = Scrolling(inner, area.innerHeight);
             const QString name = QLatin1String(page.key) + QLatin1Char('/') + area.name;
@@ -78,6 +81,11 @@ PreferencesDialog::PreferencesDialog(MainWindow* main, Settings& settings, int s
             box->hide();
             areas_.insert(name, box);
             BuildRows(areaInner, area.rows);
+            // Rows added to an area grow its room: a row below the room
+            // could never be scrolled to.
+            if (area.innerHeight > 0)
+                areaInner->setFixedHeight(
+                    std::max(area.innerHeight, areaInner->childrenRect().bottom() + 9));
             if (area.innerHeight > 0) KeepWheelForScrolling(areaInner);
         }
         if (page.innerHeight > 0) KeepWheelForScrolling(inner);

@@ -198,6 +198,7 @@ void PreviewWindow::Finished(PreviewPicture picture, QStringList description) {
         view_->setWordWrap(true);
         view_->setText(result_.failure);
         info_->clear();
+        info_->setToolTip(QString());
     } else {
         picture_ = QImage(reinterpret_cast<const uchar*>(result_.pixels.constData()), result_.width,
                           result_.height, result_.width * 4, QImage::Format_ARGB32)
@@ -206,6 +207,8 @@ void PreviewWindow::Finished(PreviewPicture picture, QStringList description) {
                                   QString::number(result_.outputHeight),
                                   QLocale().toString(qlonglong(result_.encoded.size())),
                                   result_.output));
+        // A long path is cut at the window's edge; the tip holds all of it.
+        info_->setToolTip(info_->text());
         ShowPicture();
     }
     Q_EMIT Shown();

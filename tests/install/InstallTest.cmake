@@ -24,6 +24,20 @@ foreach(f bin/tarvix lib/tarvix/libtarvix-engine.so lib/tarvix/libtarvix-image.s
   endif()
 endforeach()
 
+# Every picture the manual shows is installed beside it.
+file(READ ${P}/share/tarvix/manual/index.html manual)
+string(REGEX MATCHALL "<img src=\"[^\"]+\"" pictures "${manual}")
+list(LENGTH pictures count)
+if(count LESS 4)
+  message(FATAL_ERROR "the manual shows ${count} pictures")
+endif()
+foreach(picture ${pictures})
+  string(REGEX REPLACE "<img src=\"([^\"]+)\"" "\\1" picture "${picture}")
+  if(NOT EXISTS ${P}/share/tarvix/manual/${picture})
+    message(FATAL_ERROR "the manual shows ${picture}, which is not installed")
+  endif()
+endforeach()
+
 macro(validate tool)
   find_program(found_${tool} ${tool})
   if(found_${tool})

@@ -705,3 +705,22 @@ TEST_F(PreferencesTest, TheWheelScrollsLongPagesUntilAControlIsFocused) {
     wheel(type);
     EXPECT_NE(type->currentIndex(), before);
 }
+
+// Every row can be reached: no control lies beyond the scrolled room that
+// holds it, on any page or area (rows added to an area must grow its room).
+TEST_F(PreferencesTest, EveryRowLiesInsideItsScrolledRoom) {
+    auto d = Open();
+    int checked = 0;
+    for (QScrollArea* area : d->findChildren<QScrollArea*>()) {
+        QWidget* inner = area->widget();
+        if (!inner) continue;
+        for (QWidget* control : inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden() || qobject_cast<QScrollArea*>(control)) continue;
+            ++checked;
+            EXPECT_TRUE(inner->rect().contains(control->geometry()))
+                << area->objectName().toStdString() << ": " << control->objectName().toStdString()
+                << " at " << control->geometry().bottom() << " of " << inner->height();
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
