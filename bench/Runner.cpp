@@ -16,10 +16,11 @@
 // every surface of a cube against one face, and the tone curves of a sky.
 //
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
-// typical edit set, ImageMagick's convert and OpenImageIO's oiiotool (skipped
-// when not installed). Quote the ratios: the machine is shared and noisy.
-// Every measured run is started by tarvix_bench_spawn (bench/Spawn.c), so a
-// peak is the tool's own and the wall time is read to the microsecond.
+// typical edit set, tarvix with a frame alone, ImageMagick's convert and
+// OpenImageIO's oiiotool (skipped when not installed); with
+// TARVIX_BENCH_BEFORE=PROGRAM, an earlier build's default and frame runs too. Quote the ratios: the
+// machine is shared and noisy. Every measured run is started by tarvix_bench_spawn (bench/Spawn.c),
+// so a peak is the tool's own and the wall time is read to the microsecond.
 
 #include "TestSupport.h"
 #include <QElapsedTimer>
@@ -392,6 +393,28 @@ int main(int argc, char** argv) {
                                             "--wm-font-size=24",
                                             "--wm-back-opacity=128"};
                      }});
+    // A frame alone: drawn on the picture the image library holds, without
+    // the drawing library.
+    const auto frameOnly = [](const QString& in, const QString& out) {
+        return QStringList{"-q",
+                           "-i",
+                           in,
+                           "-o",
+                           QFileInfo(out).path(),
+                           "--filename-mask=" + QFileInfo(out).fileName(),
+                           "--fr-solid-left=16",
+                           "--fr-solid-right=16",
+                           "--fr-solid-top=16",
+                           "--fr-solid-bottom=16",
+                           "--fr-solid-left-color=FF8000"};
+    };
+    tools.push_back({"tarvix+frame", TarvixBinary(), frameOnly});
+    // An earlier build measured in the same run, interleaved with this one.
+    const QString before = qEnvironmentVariable("TARVIX_BENCH_BEFORE");
+    if (!before.isEmpty()) {
+        tools.push_back({"before", before, tools[1].args});
+        tools.push_back({"before+frame", before, frameOnly});
+    }
     const QString convert = QStandardPaths::findExecutable("convert");
     if (!convert.isEmpty())
         tools.push_back({"convert", convert, [](const QString& in, const QString& out) {

@@ -5,6 +5,7 @@
 // the image library could not produce one.
 
 #include "dds/DdsReader.h"
+#include "engine/FrameRows.h"
 #include "settings/Settings.h"
 
 #include <FreeImage.h>
@@ -47,6 +48,10 @@ FREE_IMAGE_FILTER ResizeFilter(int code);
 FIBITMAP* ApplyColorAdjustment(FIBITMAP* image, const Settings& s);
 FIBITMAP* ApplyGreyscale(FIBITMAP* image, const Settings& s);
 FIBITMAP* ApplyThreshold(FIBITMAP* image, const Settings& s);
+
+// The frame step for the frames FrameInEngine accepts: the picture at 24 bits
+// with the bands painted on it, to the byte what the drawing library draws.
+FIBITMAP* ApplySolidFrame(FIBITMAP* image, int width, int height, const Settings& s);
 
 // Converts to the JPEG's target bits per pixel (24, or 8 for grey); the old
 // image is released when a new one is made. Another target gives no image.

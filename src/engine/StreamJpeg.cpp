@@ -1,5 +1,7 @@
 #include "engine/StreamJpeg.h"
 
+#include "engine/FrameRows.h"
+
 #include "dds/DdsReader.h"
 #include "engine/ImageFile.h"
 #include "engine/RunOrder.h"
@@ -12,6 +14,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -197,7 +200,7 @@ bool ConfigureGuarded(jpeg_compress_struct& cinfo, ErrorManager& errors, int fla
 // Encodes every strip of the ring. Kept free of objects with destructors: a
 // library error jumps out of it.
 bool Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, StripRing& ring, uint32_t height,
-            size_t pitch) {
+            size_t pitch, FrameRows* frame) {
     if (setjmp(errors.jump)) return false;
     jpeg_start_compress(&cinfo, TRUE);
     for (uint32_t k = 0; k < ring.Strips(); ++k) {
@@ -205,8 +208,10 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, StripRing& ring, 
         if (!strip) return false;
         const uint32_t rows = std::min(kStripRows, height - k * kStripRows);
         JSAMPROW pointers[kStripRows];
-        for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t r = 0; r < rows; ++r) {
             pointers[r] = strip + pitch * r;
+            if (frame) frame->Paint(int(k * kStripRows + r), pointers[r]);
+        }
         for (uint32_t done = 0; done < rows;)
             done += jpeg_write_scanlines(&cinfo, pointers + done, rows - done);
         ring.Release(k);
@@ -224,7 +229,11 @@ bool CanStreamToJpeg(const ConversionRequest& request) {
            (SaveFlagsFor(request.conversionType, s) & kQualityPresets) == 0 && s.ddsLoadAs == 0 &&
            !s.doImageRotation && !s.doImageResize && !s.doImageFlipHorizontal &&
            !s.doImageFlipVertical && !s.doImageColorCorrection && !s.doImageGreyscale &&
-           !s.doImageThreshold && s.doFrame == kFrameNone && s.doWatermark == kWatermarkNone;
+           !s.doImageThreshold && s.doWatermark == kWatermarkNone &&
+           // A frame along the edges is painted on the strips as they pass.
+           (s.doFrame == kFrameNone ||
+            (s.doFrame == kFrameSolid && s.solidLeft >= 0 && s.solidRight >= 0 && s.solidTop >= 0 &&
+             s.solidBottom >= 0));
 }
 
 StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
@@ -240,6 +249,11 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     const int32_t outputBpp =
         request.AutoDepth() ? AutoDepth(request.conversionType, reader->Bpp()) : request.outputBpp;
     if (reader->Bpp() != 24 || outputBpp != 24) return StreamResult::NotStreamable;
+    // Bands that cross each other are the drawing library's, on the whole picture.
+    const Settings& settings = request.settings;
+    const bool framed = settings.doFrame == kFrameSolid;
+    if (framed && !FrameInEngine(settings, int(reader->Width()), int(reader->Height())))
+        return StreamResult::NotStreamable;
     result.streamed = true;
     result.sourceBpp = 24;
     result.outputBpp = outputBpp;
@@ -301,7 +315,10 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
                 ring.Prepare(false); // no thread to be had: the encoder decodes too
             }
         }
-        encoded = Encode(cinfo, errors, ring, height, pitch);
+        std::optional<FrameRows> frame;
+        if (framed) frame.emplace(settings, int(width), int(height));
+        encoded = Encode(cinfo, errors, ring, height, pitch,
+                         frame && !frame->Empty() ? &*frame : nullptr);
         ring.Cancel();
         if (decoder.joinable()) decoder.join();
     }

@@ -33,7 +33,12 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     // and transformed; the first step that draws asks for it and waits on the
     // loading's lock until it is there.
     std::future<void> drawing;
-    if (settings.doFrame != kFrameNone || settings.doWatermark != kWatermarkNone) {
+    // Frames along the edges are drawn here; only a watermark or bands that
+    // fold over themselves need the drawing library.
+    const bool oddFrame =
+        settings.doFrame == kFrameSolid && (settings.solidLeft < 0 || settings.solidRight < 0 ||
+                                            settings.solidTop < 0 || settings.solidBottom < 0);
+    if (settings.doWatermark != kWatermarkNone || oddFrame) {
         try {
             drawing = std::async(std::launch::async, [] { Drawing(); });
         } catch (const std::system_error&) {
@@ -93,9 +98,16 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     image = ApplyGreyscale(image, settings);
     pausePoint();
     image = ApplyThreshold(image, settings);
-    if (settings.doFrame != kFrameNone || settings.doWatermark != kWatermarkNone) {
-        // Frames and watermarks are drawn by a library of their own, loaded
-        // only by the runs that draw.
+    const bool frameHere = FrameInEngine(settings, outWidth, outHeight) && image &&
+                           int(FreeImage_GetWidth(image)) == outWidth &&
+                           int(FreeImage_GetHeight(image)) == outHeight;
+    if (frameHere) {
+        pausePoint();
+        image = ApplySolidFrame(image, outWidth, outHeight, settings);
+    }
+    if ((settings.doFrame != kFrameNone && !frameHere) || settings.doWatermark != kWatermarkNone) {
+        // Watermarks and folded frames are drawn by a library of their own,
+        // loaded only by the runs that need it.
         QString error;
         const DrawApi* draw = Drawing(&error);
         if (!draw) {
@@ -103,8 +115,10 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
             result.failure = QStringLiteral("the drawing library could not be loaded: ") + error;
             return result;
         }
-        pausePoint();
-        image = draw->applyFrame(image, outWidth, outHeight, settings);
+        if (!frameHere) {
+            pausePoint();
+            image = draw->applyFrame(image, outWidth, outHeight, settings);
+        }
         pausePoint();
         const bool hadPicture = image != nullptr;
         const QFont* font = job.font ? job.font : request.watermarkFont.get();

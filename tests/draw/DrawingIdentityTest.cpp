@@ -104,3 +104,71 @@ TEST(DrawingIdentity, WatermarkRectangleEqualsTheWholeCanvas) {
                     FreeImage_Unload(whole);
                 }
 }
+
+// The engine draws ordinary solid frames itself so that a run without a
+// watermark never loads the drawing library: every pixel must be the drawing
+// library's, bands even and uneven, meeting in the middle, one pixel wide,
+// on every opacity, on pictures of every depth.
+TEST(DrawingIdentity, TheEngineFrameIsTheDrawingLibrarysFrame) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 1},   {2, 3},    {7, 5},    {33, 21},
+                          {64, 64}, {100, 80}, {61, 130}, {997, 641}};
+    // Slopes whose 16.16 steps are inexact (3/17, 333/251 ...) find the
+    // rasterizer's rounding; bands meeting in the middle, its seams.
+    const int bandSets[][4] = {
+        {0, 0, 0, 0},   {1, 1, 1, 1},       {10, 10, 10, 10},  {20, 3, 5, 17},      {3, 20, 17, 5},
+        {0, 12, 0, 0},  {7, 0, 0, 9},       {50, 50, 40, 40},  {31, 2, 1, 19},      {99, 1, 79, 1},
+        {13, 7, 29, 3}, {333, 17, 251, 99}, {3, 990, 600, 41}, {498, 499, 320, 321}};
+    int compared = 0;
+    for (const Size& size : sizes)
+        for (const auto& bands : bandSets)
+            for (int opacity : {255, 200, 128, 1, 0})
+                for (int depth : {24, 32}) {
+                    Settings s;
+                    ResetSettings(s, true);
+                    s.doFrame = 1;
+                    s.solidLeft = bands[0], s.solidRight = bands[1], s.solidTop = bands[2];
+                    s.solidBottom = bands[3];
+                    s.solidOpacity = opacity;
+                    s.solidLeftColor = "FF0000", s.solidRightColor = "00FF80";
+                    s.solidTopColor = "0000FF", s.solidBottomColor = "FFFF01";
+                    if (!FrameInEngine(s, size.w, size.h)) continue;
+                    SCOPED_TRACE(::testing::Message()
+                                 << size.w << "x" << size.h << " " << bands[0] << "," << bands[1]
+                                 << "," << bands[2] << "," << bands[3] << " opacity " << opacity
+                                 << " depth " << depth);
+                    auto picture = [&] {
+                        return depth == 24 ? Picture24(size.w, size.h) : Picture(size.w, size.h);
+                    };
+                    FIBITMAP* engine = ApplySolidFrame(picture(), size.w, size.h, s);
+                    FIBITMAP* drawn =
+                        DrawFrame(picture(), size.w, size.h, s, DrawArea::WholePicture);
+                    FIBITMAP* strips = ApplyFrame(picture(), size.w, size.h, s);
+                    EXPECT_TRUE(Same(engine, drawn));
+                    EXPECT_TRUE(Same(engine, strips));
+                    FreeImage_Unload(engine);
+                    FreeImage_Unload(drawn);
+                    FreeImage_Unload(strips);
+                    ++compared;
+                }
+    EXPECT_GT(compared, 450);
+    // What stays with the drawing library.
+    Settings s;
+    ResetSettings(s, true);
+    s.doFrame = 1;
+    struct Odd {
+        int w, h, l, r, t, b;
+        bool engine;
+    };
+    const Odd odd[] = {{50, 40, 10, 10, 10, 10, true}, {50, 40, -5, 8, 6, 2, false},
+                       {50, 40, 30, 30, 5, 5, false},  {50, 40, 25, 25, 20, 20, true},
+                       {50, 40, 5, 5, 30, 11, false},  {0, 40, 0, 0, 0, 0, false}};
+    for (const Odd& o : odd) {
+        s.solidLeft = o.l, s.solidRight = o.r, s.solidTop = o.t, s.solidBottom = o.b;
+        EXPECT_EQ(FrameInEngine(s, o.w, o.h), o.engine) << o.l << "," << o.r << "," << o.t;
+    }
+    s.doFrame = 0;
+    EXPECT_FALSE(FrameInEngine(s, 50, 40));
+}

@@ -429,21 +429,30 @@ TEST_F(CliTest, LibrariesAreLoadedOnlyByTheRunsThatNeedThem) {
 }
 
 // Which libraries a run maps: the default conversion streams without the image
-// library (nor the twenty behind it); an editing step loads it.
+// library (nor the twenty behind it); an editing step loads it; only what
+// draws a watermark loads the drawing library.
 TEST_F(CliTest, OnlyTheRunsThatNeedTheImageLibraryLoadIt) {
     const QString dxt = box.Path("in/block.dds");
     ASSERT_TRUE(WriteBytes(dxt, DdsDxt1(TestPicture(64, 64))));
     // What each run maps beyond QtCore: the engine (with the JPEG library),
-    // the image library, the thumbnails' own library.
+    // the image library, the thumbnails' own library, the drawing library
+    // (with QtGui).
     struct Case {
         QStringList args;
-        bool engine, imageLibrary, thumbnails;
+        bool engine, imageLibrary, thumbnails, drawing = false;
     };
+    const QString out = box.Path("out");
     const Case cases[] = {
         {{"-V"}, false, false, false},
         {{"--help"}, false, false, false},
-        {{"-q", "-i", dxt, "-o", box.Path("out")}, true, false, false},
-        {{"-q", "-i", dxt, "-o", box.Path("out"), "--width=32", "--height=32"}, true, true, false},
+        {{"-q", "-i", dxt, "-o", out}, true, false, false},
+        {{"-q", "-i", dxt, "-o", out, "--width=32", "--height=32"}, true, true, false},
+        // A frame along the edges is painted on the streamed strips; a
+        // watermark, or bands that fold over themselves, need the drawing
+        // library and the whole picture.
+        {{"-q", "-i", dxt, "-o", out, "--fr-solid-left=6", "--fr-solid-top=3"}, true, false, false},
+        {{"-q", "-i", dxt, "-o", out, "--fr-solid-left=-6"}, true, true, false, true},
+        {{"-q", "-i", dxt, "-o", out, "--wm-text=hello"}, true, true, false, true},
         // A level of the size asked for is written as it is; any other is
         // shrunk by the image library.
         {{"--thumbnail", "64", dxt, box.Path("out/t.png")}, false, false, true},
@@ -456,6 +465,8 @@ TEST_F(CliTest, OnlyTheRunsThatNeedTheImageLibraryLoadIt) {
         EXPECT_EQ(r.err.contains("libtarvix-engine"), c.engine);
         EXPECT_EQ(r.err.contains("libjpeg"), c.engine);
         EXPECT_EQ(r.err.contains("libfreeimage"), c.imageLibrary);
+        EXPECT_EQ(r.err.contains("libtarvix-draw"), c.drawing);
+        EXPECT_EQ(r.err.contains("libQt6Gui"), c.drawing);
         EXPECT_EQ(r.err.contains("libtarvix-thumbnail"), c.thumbnails);
     }
 }

@@ -447,6 +447,49 @@ TEST_F(PipelineTest, StreamingWritesIdenticalFiles) {
     EXPECT_GE(streamed, 60);
 }
 
+// A frame along the edges is painted on the strips as they pass and writes
+// what the whole-picture path writes; bands that cross or stick out take the
+// whole picture.
+TEST_F(PipelineTest, FramesStreamAndMatchTheWholePicture) {
+    const QString tall = Input("tall.dds", DdsDxt5(TestPicture(130, 197)));
+    const QString wide = Input("wide.dds", DdsBgra32(TestPicture(1031, 71)));
+    struct Case {
+        const char* name;
+        QString input;
+        int l, r, t, b, opacity;
+        bool streams;
+    };
+    const Case cases[] = {
+        {"even", tall, 16, 16, 16, 16, 255, true},
+        {"uneven, faded", tall, 3, 40, 70, 9, 128, true},
+        {"meeting in the middle", tall, 65, 65, 98, 99, 200, true},
+        {"one side", wide, 0, 0, 0, 30, 255, true},
+        {"no opacity", wide, 8, 8, 8, 8, 0, true},
+        {"crossing", tall, 100, 40, 10, 10, 255, false},
+        {"sticking out", wide, -4, 10, 10, 10, 255, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings(settings, true);
+        settings.doFrame = 1;
+        settings.solidLeft = c.l, settings.solidRight = c.r;
+        settings.solidTop = c.t, settings.solidBottom = c.b;
+        settings.solidOpacity = c.opacity;
+        settings.solidLeftColor = "FF8000", settings.solidTopColor = "10E0C0";
+        settings.solidRightColor = "2040FF", settings.solidBottomColor = "FFFFFF";
+        QByteArray outputs[2];
+        for (int stream = 0; stream < 2; ++stream) {
+            options.allowStreaming = stream == 1;
+            ASSERT_TRUE(Convert(c.input)) << result.failure.toStdString();
+            EXPECT_EQ(result.streamed, stream == 1 && c.streams);
+            outputs[stream] = ReadBytes(result.output);
+            QFile::remove(result.output);
+        }
+        EXPECT_TRUE(outputs[0] == outputs[1]);
+    }
+    options.allowStreaming = true;
+}
+
 // Every choice of picture and channels stays on the strip path and writes what
 // the whole-picture path writes.
 TEST_F(PipelineTest, TextureChoicesStreamAndMatchTheWholePicture) {
