@@ -146,6 +146,9 @@ void PreferencesDialog::BuildRow(QWidget* parent, const PreferenceRow& row, int 
     w.caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CreateRowControls(parent, w, k);
     w.control->setObjectName(id);
+    // Read out with its control by screen readers, and the caption of a
+    // translation that marks a letter moves to it.
+    w.caption->setBuddy(w.control);
     if (row.hidden) {
         w.caption->hide();
         w.control->hide();

@@ -723,4 +723,10 @@ TEST_F(PreferencesTest, EveryRowLiesInsideItsScrolledRoom) {
         }
     }
     EXPECT_GT(checked, 20);
+    // Every caption names its control.
+    for (QLabel* caption : d->findChildren<QLabel*>()) {
+        if (!caption->objectName().endsWith(":caption")) continue;
+        EXPECT_EQ(caption->buddy() ? caption->buddy()->objectName() + ":caption" : QString(),
+                  caption->objectName());
+    }
 }
