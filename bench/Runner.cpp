@@ -3,7 +3,7 @@
 // process with its ratio to the floor, and the cost per megapixel.
 //
 //   tarvix_bench_run CORPUS-FOLDER [runs]
-//                    [file-filter | pack | small | thumb | many | rerun | surfaces]
+//                    [file-filter | pack | small | thumb | many | rerun | surfaces | resize]
 //
 // Then, when the corpus has its "pack/" folder, the whole folder converted by
 // tarvix with one job and with one per core, and by ImageMagick's mogrify; and
@@ -13,7 +13,8 @@
 // converting the same file; and with "many/", 300 whole-picture conversions at
 // 2 to 256 jobs, their peak memory against two jobs'; and with "rerun/", a
 // re-run with --existing=newer against the first run; and with "surfaces/",
-// every surface of a cube against one face, and the tone curves of a sky.
+// every surface of a cube against one face, and the tone curves of a sky; and
+// a resize alone of the 4096² DXT5 with each filter against TARVIX_BENCH_BEFORE.
 //
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
 // typical edit set, tarvix with a frame alone, ImageMagick's convert and
@@ -341,6 +342,43 @@ void RunSurfacesBench(const QString& folder, int runs, const std::map<QString, Q
         std::printf("  %-24s %9.0f %9.1f\n", rows[k].name, Median(ms[k]), Median(mib[k]));
 }
 
+// A resize alone, 4096² to 2048², with each filter: this build against an
+// earlier one (TARVIX_BENCH_BEFORE), interleaved.
+void RunResizeBench(const QString& corpus, int runs, const std::map<QString, QString>& env,
+                    const QString& work) {
+    const QString input = corpus + "/dxt5_4096.dds";
+    if (!QFileInfo::exists(input)) return;
+    const QString before = qEnvironmentVariable("TARVIX_BENCH_BEFORE");
+    QStringList programs{TarvixBinary()};
+    if (!before.isEmpty()) programs << before;
+    const char* filters[] = {"box", "bilinear", "bspline", "bicubic", "catmullrom", "lanczos"};
+    const QString out = work + "/resize-out";
+    std::map<std::pair<int, int>, std::vector<double>> ms, mib;
+    for (int round = -1; round < runs; ++round)
+        for (int f = 0; f < int(std::size(filters)); ++f)
+            for (int p = 0; p < programs.size(); ++p) {
+                QDir(out).removeRecursively();
+                QDir().mkpath(out);
+                const Measured m =
+                    Measure(programs[p],
+                            {"-q", "-i", input, "-o", out, "--width=50", "--width-unit=percent",
+                             "--height=50", "--height-unit=percent",
+                             QStringLiteral("--resize-algorithm=") + filters[f]},
+                            work, env);
+                if (round >= 0 && m.exitCode == 0)
+                    ms[{f, p}].push_back(m.ms), mib[{f, p}].push_back(m.mib);
+            }
+    std::printf("\nResize alone, 4096² to 2048²\n  %-12s %9s %9s %11s %11s %7s\n", "filter",
+                "wall ms", "peak MiB", "before ms", "before MiB", "ratio");
+    for (int f = 0; f < int(std::size(filters)); ++f) {
+        const double now = Median(ms[{f, 0}]);
+        const double then = programs.size() > 1 ? Median(ms[{f, 1}]) : 0.0;
+        std::printf("  %-12s %9.1f %9.1f %11.1f %11.1f %7.2f\n", filters[f], now,
+                    Median(mib[{f, 0}]), then, programs.size() > 1 ? Median(mib[{f, 1}]) : 0.0,
+                    then > 0 ? now / then : 0.0);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s CORPUS-FOLDER [runs] [file-filter]\n", argv[0]);
@@ -506,5 +544,6 @@ int main(int argc, char** argv) {
     if (wanted("rerun")) RunRerunBench(corpus + "/rerun", std::min(runs, 5), env, work.path());
     if (wanted("surfaces"))
         RunSurfacesBench(corpus + "/surfaces", std::min(runs, 5), env, work.path());
+    if (wanted("resize")) RunResizeBench(corpus, std::min(runs, 7), env, work.path());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/LoadAs.h"
 #include "engine/PixelStore.h"
+#include "engine/Resample.h"
 #include "engine/Steps.h"
 #include "settings/Settings.h"
 #include "settings/Vocabulary.h"
@@ -198,11 +199,18 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
             int top = 0, bottom = 0, skip = 0, rectTop = 0;
             BandRows(plan, k, srcHeight, dstHeight, &top, &bottom, &skip);
             FIBITMAP* from = source(slot, top, bottom, &rectTop);
-            FIBITMAP* band =
-                from ? FreeImage_RescaleRect(
-                           from, dstWidth, int(int64_t(bottom - top) * dstHeight / srcHeight), 0,
-                           rectTop, srcWidth, rectTop + (bottom - top), filter, FI_RESCALE_DEFAULT)
-                     : nullptr;
+            // This program's resampler makes the band's rows as the whole
+            // rescale makes them; the image library rescales the band with
+            // its margins, whose rows are then dropped.
+            FIBITMAP* band = from ? ResampleBand(from, rectTop, 0, top, bottom, srcWidth, srcHeight,
+                                                 dstWidth, dstHeight, first, rows, filter)
+                                  : nullptr;
+            if (band)
+                skip = 0;
+            else if (from)
+                band = FreeImage_RescaleRect(
+                    from, dstWidth, int(int64_t(bottom - top) * dstHeight / srcHeight), 0, rectTop,
+                    srcWidth, rectTop + (bottom - top), filter, FI_RESCALE_DEFAULT);
             FIBITMAP* target = nullptr;
             {
                 std::lock_guard lock(mutex);
@@ -277,6 +285,7 @@ FIBITMAP* RescaleOnCores(FIBITMAP* image, int dstWidth, int dstHeight, FREE_IMAG
                                *rectTop = top;
                                return image;
                            });
+    if (!out) out = ResampleRect(image, dstWidth, dstHeight, 0, 0, srcWidth, srcHeight, filter);
     return out ? out : FreeImage_Rescale(image, dstWidth, dstHeight, filter);
 }
 
