@@ -48,26 +48,49 @@ void BlendRows(const double* weights, const uint8_t* const* rows, int taps, size
     }
 }
 
-// One destination row across: pixels of four doubles (channels padded to
-// four) in, channels bytes a pixel out.
-void BlendAcross(const double* row, const int* first, const int* count, const int* offset,
+// One destination row across from a row of channels bytes a pixel (with
+// three spare bytes after its last pixel): each pixel's channels widened to
+// doubles in the vector, four destination pixels summed side by side so their
+// chains of sums overlap, each in the library's order.
+void BlendAcross(const uint8_t* row, const int* first, const int* count, const int* offset,
                  const double* weights, int width, int channels, uint8_t* out) {
     const hn::CappedTag<double, 4> dd;
     const hn::Rebind<int32_t, decltype(dd)> di;
+    const hn::Rebind<uint8_t, decltype(dd)> du8;
     const size_t lanes = hn::Lanes(dd);
     const auto half = hn::Set(dd, 0.5);
-    HWY_ALIGN int32_t done[4];
-    for (int x = 0; x < width; ++x) {
-        const double* w = weights + offset[x];
-        const double* source = row + size_t(first[x]) * 4;
+    HWY_ALIGN int32_t done[4][4];
+    auto load = [&](int pixel, size_t c) {
+        return hn::PromoteTo(dd, hn::PromoteTo(di, hn::LoadU(du8, row + pixel * channels + c)));
+    };
+    constexpr int kTogether = 4;
+    for (int x0 = 0; x0 < width; x0 += kTogether) {
+        const int n = std::min(kTogether, width - x0);
+        int most = 0;
+        for (int j = 0; j < n; ++j)
+            most = std::max(most, count[x0 + j]);
         for (size_t c = 0; c < 4; c += lanes) {
-            auto sum = hn::Zero(dd);
-            for (int k = 0; k < count[x]; ++k)
-                sum = hn::Add(sum, hn::Mul(hn::Set(dd, w[k]), hn::LoadU(dd, source + 4 * k + c)));
-            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(sum, half))), di, done + c);
+            auto s0 = hn::Zero(dd), s1 = hn::Zero(dd), s2 = hn::Zero(dd), s3 = hn::Zero(dd);
+            for (int k = 0; k < most; ++k) {
+                auto step = [&](int j, decltype(s0)& sum) {
+                    const int x = x0 + j;
+                    if (j < n && k < count[x])
+                        sum = hn::Add(sum, hn::Mul(hn::Set(dd, weights[offset[x] + k]),
+                                                   load(first[x] + k, c)));
+                };
+                step(0, s0);
+                step(1, s1);
+                step(2, s2);
+                step(3, s3);
+            }
+            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s0, half))), di, done[0] + c);
+            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s1, half))), di, done[1] + c);
+            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s2, half))), di, done[2] + c);
+            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s3, half))), di, done[3] + c);
         }
-        for (int c = 0; c < channels; ++c)
-            out[x * channels + c] = uint8_t(std::clamp(done[c], 0, 255));
+        for (int j = 0; j < n; ++j)
+            for (int c = 0; c < channels; ++c)
+                out[(x0 + j) * channels + c] = uint8_t(std::clamp(done[j][c], 0, 255));
     }
 }
 
@@ -264,14 +287,13 @@ FIBITMAP* ResampleBand(FIBITMAP* from, int fromTop, int left, int top, int botto
     FreeImage_SetDotsPerMeterY(out, FreeImage_GetDotsPerMeterY(from));
     auto target = [&](int y) { return FreeImage_GetScanLine(out, rows - 1 - (y - first)); };
 
-    std::vector<double> padded(size_t(srcWidth) * 4);
-    // A row across: its pixels widened to four doubles, then blended.
+    // A row across, copied with spare bytes after its last pixel: a pixel's
+    // channels are read four bytes at a time.
+    std::vector<uint8_t> spare(size_t(srcWidth) * channels + 4, 0);
     auto acrossRow = [&](const uint8_t* row, uint8_t* to) {
-        for (int x = 0; x < srcWidth; ++x)
-            for (int c = 0; c < 4; ++c)
-                padded[size_t(x) * 4 + c] = c < channels ? double(row[x * channels + c]) : 0.0;
+        std::memcpy(spare.data(), row, size_t(srcWidth) * channels);
         HWY_DYNAMIC_DISPATCH(BlendAcross)
-        (padded.data(), across.first.data(), across.count.data(), across.offset.data(),
+        (spare.data(), across.first.data(), across.count.data(), across.offset.data(),
          across.weights.data(), width, channels, to);
     };
     std::vector<const uint8_t*> taps;
