@@ -402,50 +402,31 @@ int main(int argc, char** argv) {
         {"floor", benchFolder + "/tarvix_floor", [](const QString& in, const QString& out) {
              return QStringList{in, out};
          }});
-    tools.push_back({"tarvix", TarvixBinary(), [](const QString& in, const QString& out) {
-                         return QStringList{"-q",
-                                            "-i",
-                                            in,
-                                            "-o",
-                                            QFileInfo(out).path(),
-                                            "--filename-mask=" + QFileInfo(out).fileName()};
-                     }});
-    tools.push_back({"tarvix+edits", TarvixBinary(), [](const QString& in, const QString& out) {
-                         return QStringList{"-q",
-                                            "-i",
-                                            in,
-                                            "-o",
-                                            QFileInfo(out).path(),
-                                            "--filename-mask=" + QFileInfo(out).fileName(),
-                                            "--width=50",
-                                            "--width-unit=percent",
-                                            "--height=50",
-                                            "--height-unit=percent",
-                                            "--fr-solid-left=16",
-                                            "--fr-solid-right=16",
-                                            "--fr-solid-top=16",
-                                            "--fr-solid-bottom=16",
-                                            "--fr-solid-left-color=FF8000",
-                                            "--wm-text=Orvella %width%x%height%",
-                                            "--wm-font=DejaVu Sans",
-                                            "--wm-font-size=24",
-                                            "--wm-back-opacity=128"};
-                     }});
-    // A frame alone: drawn on the picture the image library holds, without
-    // the drawing library.
-    const auto frameOnly = [](const QString& in, const QString& out) {
-        return QStringList{"-q",
-                           "-i",
-                           in,
-                           "-o",
-                           QFileInfo(out).path(),
-                           "--filename-mask=" + QFileInfo(out).fileName(),
-                           "--fr-solid-left=16",
-                           "--fr-solid-right=16",
-                           "--fr-solid-top=16",
-                           "--fr-solid-bottom=16",
-                           "--fr-solid-left-color=FF8000"};
+    // tarvix writing out, with further options.
+    const auto tarvix = [](QStringList options) {
+        return [options](const QString& in, const QString& out) {
+            return QStringList{"-q",
+                               "-i",
+                               in,
+                               "-o",
+                               QFileInfo(out).path(),
+                               "--filename-mask=" + QFileInfo(out).fileName()} +
+                   options;
+        };
     };
+    const QStringList frame{"--fr-solid-left=16", "--fr-solid-right=16", "--fr-solid-top=16",
+                            "--fr-solid-bottom=16", "--fr-solid-left-color=FF8000"};
+    tools.push_back({"tarvix", TarvixBinary(), tarvix({})});
+    tools.push_back(
+        {"tarvix+edits", TarvixBinary(),
+         tarvix(QStringList{"--width=50", "--width-unit=percent", "--height=50",
+                            "--height-unit=percent"} +
+                frame +
+                QStringList{"--wm-text=Orvella %width%x%height%", "--wm-font=DejaVu Sans",
+                            "--wm-font-size=24", "--wm-back-opacity=128"})});
+    // A frame alone: painted on the streamed strips, without the image
+    // library or the drawing library.
+    const auto frameOnly = tarvix(frame);
     tools.push_back({"tarvix+frame", TarvixBinary(), frameOnly});
     // An earlier build measured in the same run, interleaved with this one.
     const QString before = qEnvironmentVariable("TARVIX_BENCH_BEFORE");

@@ -111,20 +111,6 @@ namespace {
 
 constexpr double kPi = 3.1415926535897932384626433832795;
 
-// The filters of the resize choices, centred on 0, and how far each reaches.
-double FilterWidth(FREE_IMAGE_FILTER filter) {
-    switch (filter) {
-    case FILTER_BOX:
-        return 0.5;
-    case FILTER_BILINEAR:
-        return 1.0;
-    case FILTER_LANCZOS3:
-        return 3.0;
-    default:
-        return 2.0;
-    }
-}
-
 double FilterAt(FREE_IMAGE_FILTER filter, double t) {
     switch (filter) {
     case FILTER_BOX:
@@ -180,18 +166,24 @@ bool Supported(FREE_IMAGE_FILTER filter) {
     return false;
 }
 
-// Every row of a picture as bytes, counted from the top.
-struct Rows {
-    std::vector<uint8_t> bytes;
-    size_t pitch = 0;
-    uint8_t* Row(int y) { return bytes.data() + size_t(y) * pitch; }
-};
-
 } // namespace
+
+double ResampleFilterWidth(FREE_IMAGE_FILTER filter) {
+    switch (filter) {
+    case FILTER_BOX:
+        return 0.5;
+    case FILTER_BILINEAR:
+        return 1.0;
+    case FILTER_LANCZOS3:
+        return 3.0;
+    default:
+        return 2.0;
+    }
+}
 
 ResampleWeights ResampleWeightsFor(FREE_IMAGE_FILTER filter, int destination, int source) {
     ResampleWeights table;
-    const double reach = FilterWidth(filter);
+    const double reach = ResampleFilterWidth(filter);
     const double scale = double(destination) / double(source);
     // A reduction widens the filter by the reduction and lowers it as much.
     const double width = scale < 1.0 ? reach / scale : reach;

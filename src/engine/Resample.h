@@ -30,6 +30,10 @@ FIBITMAP* ResampleBand(FIBITMAP* from, int fromTop, int left, int top, int botto
                        int srcHeight, int width, int height, int first, int rows,
                        FREE_IMAGE_FILTER filter);
 
+// How far a filter reaches either side, in source pixels of an enlargement
+// (a reduction by r reaches 1/r times as far).
+double ResampleFilterWidth(FREE_IMAGE_FILTER filter);
+
 // The weights of one direction, for tests: for each destination pixel its
 // first source pixel and its weights.
 struct ResampleWeights {

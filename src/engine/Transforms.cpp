@@ -92,20 +92,6 @@ FREE_IMAGE_FILTER ResizeFilter(int code) {
 
 namespace {
 
-// How far each filter reaches, in its own units (the image library's widths).
-double FilterReach(FREE_IMAGE_FILTER filter) {
-    switch (filter) {
-    case FILTER_BOX:
-        return 0.5;
-    case FILTER_BILINEAR:
-        return 1.0;
-    case FILTER_LANCZOS3:
-        return 3.0;
-    default:
-        return 2.0;
-    }
-}
-
 // Pictures smaller than this are rescaled on one core: a second thread costs
 // more than it saves.
 constexpr uint64_t kBandedMinPixels = 512 * 512;
@@ -169,7 +155,7 @@ BandPlan PlanBands(int srcHeight, int dstWidth, int dstHeight, FREE_IMAGE_FILTER
     plan.bands = (dstHeight + plan.bandRows - 1) / plan.bandRows;
     if (plan.bands < 2) plan.bands = 0;
     const double reach =
-        FilterReach(filter) * std::max(1.0, double(srcHeight) / double(dstHeight)) + 2.0;
+        ResampleFilterWidth(filter) * std::max(1.0, double(srcHeight) / double(dstHeight)) + 2.0;
     plan.srcMargin = int(std::ceil(reach / double(plan.srcPeriod))) * plan.srcPeriod;
     return plan;
 }

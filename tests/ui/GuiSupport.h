@@ -16,7 +16,17 @@
 #include <QWindow>
 #include <functional>
 
+#include "TestSupport.h"
+#include "ui/MainWindow.h"
+#include "ui/PreviewWindow.h"
 #include "ui/ProgressWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace tarvix::test {
 
@@ -119,6 +129,47 @@ struct ProgressWatch {
             }
         });
         timer.start();
+    }
+};
+
+// A main window on first-start settings, with a folder for the files a test
+// writes.
+class WindowTest : public ::testing::Test {
+protected:
+    Settings settings;
+    RunState state;
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        ResetSettings(settings, false);
+        ResetRunState(state);
+        window = std::make_unique<MainWindow>(settings, state);
+        Prepare();
+        window->FinishSetup();
+        QApplication::processEvents();
+    }
+    void TearDown() override { window.reset(); }
+    // Before the window is finished: replacing what it hands the desktop.
+    virtual void Prepare() {}
+
+    // A file below the test's folder, its folders made.
+    QString Put(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.path() + "/" + name;
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    // An output folder, made and chosen in the list.
+    void SetOutput(const QString& folder) {
+        QDir().mkpath(folder);
+        window->outputFolderList()->addItem(folder);
+        window->outputFolderList()->setCurrentIndex(window->outputFolderList()->count() - 1);
+    }
+    // The preview's answer to the request in flight.
+    void WaitForPreview() {
+        ASSERT_TRUE(WaitUntil([&] { return !window->previewWindow()->Working(); }));
+        QApplication::processEvents();
     }
 };
 

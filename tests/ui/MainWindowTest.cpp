@@ -31,22 +31,8 @@ using namespace tarvix::test;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
 protected:
-    Settings settings;
-    RunState state;
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        ResetSettings(settings, false);
-        ResetRunState(state);
-        window = std::make_unique<MainWindow>(settings, state);
-        window->FinishSetup();
-        QApplication::processEvents();
-    }
-    void TearDown() override { window.reset(); }
-
     QString File(const QString& name, const QByteArray& bytes) {
         const QString path = dir.path() + "/" + name;
         EXPECT_TRUE(WriteBytes(path, bytes));

@@ -34,21 +34,9 @@ using namespace tarvix::test;
 
 namespace {
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public WindowTest {
 protected:
-    Settings settings;
-    RunState state;
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        ResetSettings(settings, false);
-        settings.configPath = dir.path() + "/config.ini";
-        ResetRunState(state);
-        window = std::make_unique<MainWindow>(settings, state);
-        window->FinishSetup();
-    }
-    void TearDown() override { window.reset(); }
+    void Prepare() override { settings.configPath = dir.path() + "/config.ini"; }
 
     std::unique_ptr<PreferencesDialog> Open(int page = 0, QList<ThemeEntry> themes = {}) {
         auto dialog = std::make_unique<PreferencesDialog>(window.get(), settings, page, themes);

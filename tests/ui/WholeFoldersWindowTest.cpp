@@ -33,33 +33,12 @@ using namespace tarvix::test;
 
 namespace {
 
-class WholeFoldersWindowTest : public ::testing::Test {
+class WholeFoldersWindowTest : public WindowTest {
 protected:
-    Settings settings;
-    RunState state;
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
     void SetUp() override {
-        ResetSettings(settings, false);
-        ResetRunState(state);
-        window = std::make_unique<MainWindow>(settings, state);
-        window->FinishSetup();
+        WindowTest::SetUp();
         window->activateWindow();
         QApplication::processEvents();
-    }
-    void TearDown() override { window.reset(); }
-
-    QString Put(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.path() + "/" + name;
-        QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(WriteBytes(path, bytes));
-        return path;
-    }
-    void SetOutput(const QString& folder) {
-        QDir().mkpath(folder);
-        window->outputFolderList()->addItem(folder);
-        window->outputFolderList()->setCurrentIndex(window->outputFolderList()->count() - 1);
     }
     int CountFiles(const QString& folder) {
         return int(QDir(folder).entryList(QDir::Files).size());
@@ -88,10 +67,6 @@ protected:
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window.get(), &drop);
         return drop.isAccepted();
-    }
-    void WaitForPreview() {
-        ASSERT_TRUE(WaitUntil([&] { return !window->previewWindow()->Working(); }));
-        QApplication::processEvents();
     }
 };
 

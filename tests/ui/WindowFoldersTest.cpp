@@ -27,37 +27,15 @@ using namespace tarvix::test;
 
 namespace {
 
-class WindowFoldersTest : public ::testing::Test {
+class WindowFoldersTest : public WindowTest {
 protected:
-    Settings settings;
-    RunState state;
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
     QList<QUrl> opened;
 
-    void SetUp() override {
-        ResetSettings(settings, false);
-        ResetRunState(state);
-        window = std::make_unique<MainWindow>(settings, state);
+    void Prepare() override {
         window->openUrl = [this](const QUrl& url) {
             opened << url;
             return true;
         };
-        window->FinishSetup();
-        QApplication::processEvents();
-    }
-    void TearDown() override { window.reset(); }
-
-    QString Put(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.path() + "/" + name;
-        QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(WriteBytes(path, bytes));
-        return path;
-    }
-    void SetOutput(const QString& folder) {
-        QDir().mkpath(folder);
-        window->outputFolderList()->addItem(folder);
-        window->outputFolderList()->setCurrentIndex(window->outputFolderList()->count() - 1);
     }
     static QMap<QString, QByteArray> Outputs(const QString& folder) {
         QMap<QString, QByteArray> files;
@@ -67,11 +45,6 @@ protected:
             files.insert(QDir(folder).relativeFilePath(path), ReadBytes(path));
         }
         return files;
-    }
-    // The preview's answer to the request in flight.
-    void WaitForPreview() {
-        ASSERT_TRUE(WaitUntil([&] { return !window->previewWindow()->Working(); }));
-        QApplication::processEvents();
     }
 };
 
