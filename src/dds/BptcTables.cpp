@@ -163,24 +163,4 @@ const uint8_t kWeights2[4] = {0, 21, 43, 64};
 const uint8_t kWeights3[8] = {0, 9, 18, 27, 37, 46, 55, 64};
 const uint8_t kWeights4[16] = {0, 4, 9, 13, 17, 21, 26, 30, 34, 38, 43, 47, 51, 55, 60, 64};
 
-BlockBits::BlockBits(const uint8_t* block) {
-    for (int i = 0; i < 8; ++i) {
-        lo_ |= uint64_t(block[i]) << (8 * i);
-        hi_ |= uint64_t(block[8 + i]) << (8 * i);
-    }
-}
-
-uint32_t BlockBits::Take(int count) {
-    if (count <= 0) return 0;
-    uint64_t value;
-    if (pos_ >= 64)
-        value = hi_ >> (pos_ - 64);
-    else if (pos_ + count <= 64)
-        value = lo_ >> pos_;
-    else
-        value = (lo_ >> pos_) | (hi_ << (64 - pos_));
-    pos_ += count;
-    return uint32_t(value & ((uint64_t(1) << count) - 1));
-}
-
 } // namespace tarvix::dds

@@ -1,7 +1,9 @@
 #pragma once
 // Partition and anchor tables shared by BC6H and BC7.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tarvix::dds {
 
@@ -19,10 +21,27 @@ extern const uint8_t kWeights3[8];
 extern const uint8_t kWeights4[16];
 
 // The 128 bits of a block, read from the lowest bit upwards.
+// Defined here: a block takes some fifty fields, and a call for each would
+// cost as much as the decoding.
 class BlockBits {
 public:
-    explicit BlockBits(const uint8_t* block);
-    uint32_t Take(int count);
+    explicit BlockBits(const uint8_t* block) {
+        static_assert(std::endian::native == std::endian::little, "blocks are little-endian");
+        std::memcpy(&lo_, block, 8);
+        std::memcpy(&hi_, block + 8, 8);
+    }
+    uint32_t Take(int count) {
+        if (count <= 0) return 0;
+        uint64_t value;
+        if (pos_ >= 64)
+            value = hi_ >> (pos_ - 64);
+        else if (pos_ + count <= 64)
+            value = lo_ >> pos_;
+        else
+            value = (lo_ >> pos_) | (hi_ << (64 - pos_));
+        pos_ += count;
+        return uint32_t(value & ((uint64_t(1) << count) - 1));
+    }
     int Position() const { return pos_; }
 
 private:
