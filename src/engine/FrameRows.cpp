@@ -44,9 +44,13 @@ std::pair<int64_t, int64_t> SpanOnRow(const std::array<Point, 4>& polygon, int64
 
 } // namespace
 
+bool FrameBandsInside(const Settings& s) {
+    return s.doFrame == kFrameSolid && s.solidLeft >= 0 && s.solidRight >= 0 && s.solidTop >= 0 &&
+           s.solidBottom >= 0;
+}
+
 bool FrameInEngine(const Settings& s, int width, int height) {
-    return s.doFrame == kFrameSolid && width > 0 && height > 0 && s.solidLeft >= 0 &&
-           s.solidRight >= 0 && s.solidTop >= 0 && s.solidBottom >= 0 &&
+    return FrameBandsInside(s) && width > 0 && height > 0 &&
            int64_t(s.solidLeft) + s.solidRight <= width &&
            int64_t(s.solidTop) + s.solidBottom <= height;
 }

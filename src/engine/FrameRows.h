@@ -20,6 +20,9 @@ namespace tarvix {
 // edges of a width x height picture (none negative, opposite ones not
 // crossing). Bands that fold over themselves are the drawing library's.
 bool FrameInEngine(const Settings& s, int width, int height);
+// The part of that known before the picture's size: a solid frame with no
+// negative band.
+bool FrameBandsInside(const Settings& s);
 
 class FrameRows {
 public:

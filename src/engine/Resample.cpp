@@ -230,14 +230,22 @@ bool Takes(FIBITMAP* image, FREE_IMAGE_FILTER filter) {
 
 } // namespace
 
-FIBITMAP* ResampleBand(FIBITMAP* from, int fromTop, int left, int top, int bottom, int srcWidth,
-                       int srcHeight, int width, int height, int first, int rows,
-                       FREE_IMAGE_FILTER filter) {
-    if (!Takes(from, filter) || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0 ||
-        rows <= 0 || first < 0 || first + rows > height || top < 0 || bottom > srcHeight ||
-        top >= bottom || fromTop < 0 || left < 0)
+Resampler::Resampler(FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight, int width, int height)
+    : filter_(filter), srcWidth_(srcWidth), srcHeight_(srcHeight), width_(width), height_(height) {
+    // A copy is the library's; so is a filter or a size this one does not know.
+    usable_ = Supported(filter) && width > 0 && height > 0 && srcWidth > 0 && srcHeight > 0 &&
+              !(srcWidth == width && srcHeight == height);
+    if (!usable_) return;
+    across_ = ResampleWeightsFor(filter, width, srcWidth);
+    down_ = ResampleWeightsFor(filter, height, srcHeight);
+}
+
+FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
+                          int rows) const {
+    const int srcWidth = srcWidth_, srcHeight = srcHeight_, width = width_, height = height_;
+    if (!usable_ || !Takes(from, filter_) || rows <= 0 || first < 0 || first + rows > height ||
+        top < 0 || bottom > srcHeight || top >= bottom || fromTop < 0 || left < 0)
         return nullptr;
-    if (srcWidth == width && srcHeight == height) return nullptr; // a copy: the library's
     const int fromHeight = int(FreeImage_GetHeight(from));
     const int channels = int(FreeImage_GetBPP(from) / 8);
     if (left + srcWidth > int(FreeImage_GetWidth(from)) || fromTop + (bottom - top) > fromHeight)
@@ -249,8 +257,8 @@ FIBITMAP* ResampleBand(FIBITMAP* from, int fromTop, int left, int top, int botto
                size_t(fromHeight - 1 - (fromTop + s - top)) * FreeImage_GetPitch(from) +
                size_t(left) * channels;
     };
-    const ResampleWeights across = ResampleWeightsFor(filter, width, srcWidth);
-    const ResampleWeights down = ResampleWeightsFor(filter, height, srcHeight);
+    const ResampleWeights& across = across_;
+    const ResampleWeights& down = down_;
     // Rows are weighed from the bottom, as the library keeps them: where a
     // destination row falls exactly between two source rows it takes the
     // lower one, as the library's does. The band's rows need source rows
@@ -331,8 +339,8 @@ FIBITMAP* ResampleRect(FIBITMAP* image, int width, int height, int left, int top
     if (!image || right > int(FreeImage_GetWidth(image)) ||
         bottom > int(FreeImage_GetHeight(image)) || right <= left || bottom <= top)
         return nullptr;
-    return ResampleBand(image, top, left, 0, bottom - top, right - left, bottom - top, width,
-                        height, 0, height, filter);
+    return Resampler(filter, right - left, bottom - top, width, height)
+        .Band(image, top, left, 0, bottom - top, 0, height);
 }
 
 } // namespace tarvix

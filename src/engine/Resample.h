@@ -20,16 +20,6 @@ namespace tarvix {
 FIBITMAP* ResampleRect(FIBITMAP* image, int width, int height, int left, int top, int right,
                        int bottom, FREE_IMAGE_FILTER filter);
 
-// Rows [first, first + rows) of the rescale of a whole srcWidth x srcHeight
-// source to width x height, from a bitmap that holds the source's rows [top,
-// bottom) (counted from the top), row top at row fromTop of the bitmap and
-// column 0 at its column left: the very pixels the whole rescale gives those
-// rows, so bands made side by side join seamlessly. Null as ResampleRect, or
-// when the rows held do not reach as far as the filter does.
-FIBITMAP* ResampleBand(FIBITMAP* from, int fromTop, int left, int top, int bottom, int srcWidth,
-                       int srcHeight, int width, int height, int first, int rows,
-                       FREE_IMAGE_FILTER filter);
-
 // How far a filter reaches either side, in source pixels of an enlargement
 // (a reduction by r reaches 1/r times as far).
 double ResampleFilterWidth(FREE_IMAGE_FILTER filter);
@@ -43,5 +33,26 @@ struct ResampleWeights {
     std::vector<double> weights;
 };
 ResampleWeights ResampleWeightsFor(FREE_IMAGE_FILTER filter, int destination, int source);
+
+// One rescale of a srcWidth x srcHeight source to width x height: its weights
+// computed once, its bands made on any thread.
+class Resampler {
+public:
+    Resampler(FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight, int width, int height);
+    // Rows [first, first + rows) of the rescale, from a bitmap that holds the
+    // source's rows [top, bottom) (counted from the top), row top at row
+    // fromTop of the bitmap and column 0 at its column left: the very pixels
+    // the whole rescale gives those rows, so bands made side by side join
+    // seamlessly. Null as ResampleRect, or when the rows held do not reach as
+    // far as the filter does.
+    FIBITMAP* Band(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
+                   int rows) const;
+
+private:
+    FREE_IMAGE_FILTER filter_;
+    int srcWidth_, srcHeight_, width_, height_;
+    bool usable_ = false;
+    ResampleWeights across_, down_;
+};
 
 } // namespace tarvix

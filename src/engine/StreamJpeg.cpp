@@ -231,9 +231,7 @@ bool CanStreamToJpeg(const ConversionRequest& request) {
            !s.doImageFlipVertical && !s.doImageColorCorrection && !s.doImageGreyscale &&
            !s.doImageThreshold && s.doWatermark == kWatermarkNone &&
            // A frame along the edges is painted on the strips as they pass.
-           (s.doFrame == kFrameNone ||
-            (s.doFrame == kFrameSolid && s.solidLeft >= 0 && s.solidRight >= 0 && s.solidTop >= 0 &&
-             s.solidBottom >= 0));
+           (s.doFrame == kFrameNone || FrameBandsInside(s));
 }
 
 StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,

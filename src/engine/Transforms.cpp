@@ -179,6 +179,7 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
     FIBITMAP* out = nullptr;
     bool failed = false;
     std::atomic<int> next{0};
+    const Resampler resampler(filter, srcWidth, srcHeight, dstWidth, dstHeight);
     auto work = [&](int slot) {
         for (int k = next++; k < plan.bands; k = next++) {
             const int first = k * plan.bandRows, rows = std::min(plan.bandRows, dstHeight - first);
@@ -188,9 +189,8 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
             // This program's resampler makes the band's rows as the whole
             // rescale makes them; the image library rescales the band with
             // its margins, whose rows are then dropped.
-            FIBITMAP* band = from ? ResampleBand(from, rectTop, 0, top, bottom, srcWidth, srcHeight,
-                                                 dstWidth, dstHeight, first, rows, filter)
-                                  : nullptr;
+            FIBITMAP* band =
+                from ? resampler.Band(from, rectTop, 0, top, bottom, first, rows) : nullptr;
             if (band)
                 skip = 0;
             else if (from)

@@ -35,9 +35,7 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     std::future<void> drawing;
     // Frames along the edges are drawn here; only a watermark or bands that
     // fold over themselves need the drawing library.
-    const bool oddFrame =
-        settings.doFrame == kFrameSolid && (settings.solidLeft < 0 || settings.solidRight < 0 ||
-                                            settings.solidTop < 0 || settings.solidBottom < 0);
+    const bool oddFrame = settings.doFrame == kFrameSolid && !FrameBandsInside(settings);
     if (settings.doWatermark != kWatermarkNone || oddFrame) {
         try {
             drawing = std::async(std::launch::async, [] { Drawing(); });
@@ -98,9 +96,9 @@ FileResult ConvertWholePicture(const ConversionRequest& request, const FileJob& 
     image = ApplyGreyscale(image, settings);
     pausePoint();
     image = ApplyThreshold(image, settings);
-    const bool frameHere = FrameInEngine(settings, outWidth, outHeight) && image &&
-                           int(FreeImage_GetWidth(image)) == outWidth &&
-                           int(FreeImage_GetHeight(image)) == outHeight;
+    // The picture is outWidth x outHeight since the resize: nothing after it
+    // changes the size.
+    const bool frameHere = FrameInEngine(settings, outWidth, outHeight);
     if (frameHere) {
         pausePoint();
         image = ApplySolidFrame(image, outWidth, outHeight, settings);

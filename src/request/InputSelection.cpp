@@ -38,10 +38,13 @@ QString RelativeSubfolder(const QString& path, const QString& base) {
     return folder.remove(base);
 }
 
+bool AcceptedInputFile(const RunState& state, const QString& path) {
+    return FileSize(path) != 0 && state.acceptedExtensions.contains(ExtensionOf(path).toLower());
+}
+
 bool SetInputFile(RunState& state, const QString& path,
                   const std::function<void(const QString&)>& windowHook) {
-    if (FileSize(path) == 0) return false;
-    if (!state.acceptedExtensions.contains(ExtensionOf(path).toLower())) return false;
+    if (!AcceptedInputFile(state, path)) return false;
     state.inputList.clear();
     state.inputList.insert(path, InputEntry{RelativeSubfolder(path, state.cliInputs.value(0))});
     if (state.cliInputGiven) return true;

@@ -17,6 +17,8 @@ QString ExtensionOf(const QString& path);
 // in it; empty otherwise.
 QString RelativeSubfolder(const QString& path, const QString& base);
 
+// Whether path is a non-empty file with an accepted extension.
+bool AcceptedInputFile(const RunState& state, const QString& path);
 // Accepts a non-empty file with an accepted extension into the input list,
 // replacing what it held. On a windowed run the window hook is called after the
 // list was filled (it fills the input field and proposes an output folder).

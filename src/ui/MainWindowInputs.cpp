@@ -166,8 +166,7 @@ QStringList LocalPaths(const QMimeData* mime) {
 } // namespace
 
 bool MainWindow::Convertible(const QString& path) const {
-    return IsFolder(path) ||
-           (FileSize(path) != 0 && state_.acceptedExtensions.contains(ExtensionOf(path).toLower()));
+    return IsFolder(path) || AcceptedInputFile(state_, path);
 }
 
 QWidget* MainWindow::DropTarget(const QMimeData* mime, const QPoint& at) const {

@@ -25,6 +25,13 @@ QString WithMnemonic(const QString& text, QString* used) {
     return escaped.left(at) + QLatin1Char('&') + escaped.mid(at);
 }
 
+QPoint PlaceInside(const QRect& window, const QRect& room) {
+    return {std::clamp(window.x(), room.left(),
+                       std::max(room.left(), room.right() + 1 - window.width())),
+            std::clamp(window.y(), room.top(),
+                       std::max(room.top(), room.bottom() + 1 - window.height()))};
+}
+
 void KeepOnScreen(QWidget* window) {
     if (!window || !window->isWindow()) return;
     const QRect frame = window->frameGeometry();
@@ -40,11 +47,7 @@ void KeepOnScreen(QWidget* window) {
         window->size().boundedTo(room.size() - decorations).expandedTo(window->minimumSize());
     if (inner != window->size()) window->resize(inner);
     const QSize outer = inner + decorations;
-    const int x =
-        std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
-    const int y =
-        std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
-    window->move(x, y);
+    window->move(PlaceInside(QRect(frame.topLeft(), outer), room));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ui/WindowedState.h"
 
+#include "ui/Reach.h"
+
 #include <QWidget>
 #include <algorithm>
 
@@ -26,10 +28,10 @@ void FitWindowToScreen(Settings& settings, const QRect& available) {
     settings.width = std::clamp(settings.width, 510, std::max(510, available.width()));
     // A place off the screen (a screen that is gone, a smaller one) is moved
     // the shortest way on, so every control is in reach.
-    settings.x = std::clamp(settings.x, available.left(),
-                            std::max(available.left(), available.right() + 1 - settings.width));
-    settings.y = std::clamp(settings.y, available.top(),
-                            std::max(available.top(), available.bottom() + 1 - settings.height));
+    const QPoint at =
+        PlaceInside(QRect(settings.x, settings.y, settings.width, settings.height), available);
+    settings.x = at.x();
+    settings.y = at.y();
 }
 
 } // namespace tarvix

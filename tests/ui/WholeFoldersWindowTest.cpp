@@ -120,19 +120,26 @@ TEST_F(WholeFoldersWindowTest, StopEndsAFolderRunAfterTheFilesInHand) {
     settings.doImageRotation = 1;
     settings.imageRotation = 33;
     window->inputFileField()->setText(dir.path() + "/slow");
-    MessageBoxCloser closer(QMessageBox::Yes);
-    ProgressWatch watch;
-    watch.onOpen = [](ProgressWindow* w) { w->okButton()->click(); };
-    window->Dispatch(kCommandConvert);
-    EXPECT_EQ(watch.openButton, "Stop");
-    EXPECT_TRUE(watch.openButtonEnabled);
-    EXPECT_EQ(closer.seen.text, "Do you want to break the conversion?");
-    EXPECT_EQ(watch.label, "Conversion stopped");
-    EXPECT_TRUE(watch.title.startsWith("Conversion stopped (")) << watch.title.toStdString();
-    EXPECT_EQ(watch.endButton, "OK");
-    EXPECT_EQ(window->StatusText(), "Conversion stopped");
-    // One job: the file in hand was finished, no other was started.
-    EXPECT_EQ(CountFiles(dir.path() + "/out"), 1);
+    // The button and the close box stop alike.
+    const std::function<void(ProgressWindow*)> stops[] = {
+        [](ProgressWindow* w) { w->okButton()->click(); }, [](ProgressWindow* w) { w->close(); }};
+    for (const auto& stop : stops) {
+        QDir(dir.path() + "/out").removeRecursively();
+        QDir().mkpath(dir.path() + "/out");
+        MessageBoxCloser closer(QMessageBox::Yes);
+        ProgressWatch watch;
+        watch.onOpen = stop;
+        window->Dispatch(kCommandConvert);
+        EXPECT_EQ(watch.openButton, "Stop");
+        EXPECT_TRUE(watch.openButtonEnabled);
+        EXPECT_EQ(closer.seen.text, "Do you want to break the conversion?");
+        EXPECT_EQ(watch.label, "Conversion stopped");
+        EXPECT_TRUE(watch.title.startsWith("Conversion stopped (")) << watch.title.toStdString();
+        EXPECT_EQ(watch.endButton, "OK");
+        EXPECT_EQ(window->StatusText(), "Conversion stopped");
+        // One job: the file in hand was finished, no other was started.
+        EXPECT_EQ(CountFiles(dir.path() + "/out"), 1);
+    }
 }
 
 TEST_F(WholeFoldersWindowTest, StopAnsweredNoLetsTheRunFinishAndOneFileKeepsTheDesignedWindow) {

@@ -126,29 +126,13 @@ TEST_F(WindowFoldersTest, DetailsListTheFailuresAndTheFolderOpensOnTheDesktop) {
     EXPECT_TRUE(QFile::exists(dir.path() + "/out/good.jpg"));
 }
 
-TEST_F(WindowFoldersTest, EmptyFoldersAndStopBetweenFiles) {
+TEST_F(WindowFoldersTest, EmptyFoldersSayNoInputs) {
     QDir().mkpath(dir.path() + "/nothing/deeper");
     SetOutput(dir.path() + "/out");
     window->inputFileField()->setText(dir.path() + "/nothing");
-    {
-        MessageBoxCloser closer;
-        window->Dispatch(kCommandConvert);
-        EXPECT_EQ(closer.seen.text, GetText("Msg", "Empty input files"));
-    }
-    // Stopped while the first of three slow files converts, on one job: that
-    // file is finished and no other is started.
-    for (const char* name : {"s1.dds", "s2.dds", "s3.dds"})
-        Put(QString("slow/") + name, DdsDxt1(TestPicture(1024, 1024)));
-    settings.jobs = 1;
-    settings.doImageRotation = 1;
-    settings.imageRotation = 33;
-    window->inputFileField()->setText(dir.path() + "/slow");
-    MessageBoxCloser closer(QMessageBox::Yes);
-    ProgressWatch watch;
-    watch.onOpen = [](ProgressWindow* w) { w->close(); };
+    MessageBoxCloser closer;
     window->Dispatch(kCommandConvert);
-    EXPECT_EQ(watch.label, "Conversion stopped");
-    EXPECT_EQ(Outputs(dir.path() + "/out").keys(), QStringList{"s1.jpg"});
+    EXPECT_EQ(closer.seen.text, GetText("Msg", "Empty input files"));
 }
 
 TEST_F(WindowFoldersTest, PreviewShowsTheDecodedFileAConversionWrites) {
