@@ -19,9 +19,9 @@
 // Tools: the floor (bench/Floor.cpp), tarvix with the defaults, tarvix with a
 // typical edit set, tarvix with a frame alone, ImageMagick's convert and
 // OpenImageIO's oiiotool (skipped when not installed); with
-// TARVIX_BENCH_BEFORE=PROGRAM, an earlier build's default and frame runs too. Quote the ratios: the
-// machine is shared and noisy. Every measured run is started by tarvix_bench_spawn (bench/Spawn.c),
-// so a peak is the tool's own and the wall time is read to the microsecond.
+// TARVIX_BENCH_BEFORE=PROGRAM, an earlier build's default, frame and edit runs too. Quote the
+// ratios: the machine is shared and noisy. Every measured run is started by tarvix_bench_spawn
+// (bench/Spawn.c), so a peak is the tool's own and the wall time is read to the microsecond.
 
 #include "TestSupport.h"
 #include <QElapsedTimer>
@@ -417,13 +417,12 @@ int main(int argc, char** argv) {
     const QStringList frame{"--fr-solid-left=16", "--fr-solid-right=16", "--fr-solid-top=16",
                             "--fr-solid-bottom=16", "--fr-solid-left-color=FF8000"};
     tools.push_back({"tarvix", TarvixBinary(), tarvix({})});
-    tools.push_back(
-        {"tarvix+edits", TarvixBinary(),
-         tarvix(QStringList{"--width=50", "--width-unit=percent", "--height=50",
-                            "--height-unit=percent"} +
-                frame +
-                QStringList{"--wm-text=Orvella %width%x%height%", "--wm-font=DejaVu Sans",
-                            "--wm-font-size=24", "--wm-back-opacity=128"})});
+    const auto edits = tarvix(
+        QStringList{"--width=50", "--width-unit=percent", "--height=50", "--height-unit=percent"} +
+        frame +
+        QStringList{"--wm-text=Orvella %width%x%height%", "--wm-font=DejaVu Sans",
+                    "--wm-font-size=24", "--wm-back-opacity=128"});
+    tools.push_back({"tarvix+edits", TarvixBinary(), edits});
     // A frame alone: painted on the streamed strips, without the image
     // library or the drawing library.
     const auto frameOnly = tarvix(frame);
@@ -433,6 +432,7 @@ int main(int argc, char** argv) {
     if (!before.isEmpty()) {
         tools.push_back({"before", before, tools[1].args});
         tools.push_back({"before+frame", before, frameOnly});
+        tools.push_back({"before+edits", before, edits});
     }
     const QString convert = QStandardPaths::findExecutable("convert");
     if (!convert.isEmpty())

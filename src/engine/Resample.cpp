@@ -8,6 +8,8 @@
 
 #include <hwy/highway.h>
 
+#include "engine/Resample.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,78 +21,146 @@ namespace tarvix {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// One destination row from taps source rows of n bytes each: the weighted
-// sum of each byte, rounded half up and held to 0..255. In double precision
-// and in the image library's order (a product, then a sum, tap by tap), so
-// every sum is the library's to the bit.
-void BlendRows(const double* weights, const uint8_t* const* rows, int taps, size_t n,
-               uint8_t* out) {
-    const hn::ScalableTag<double> dd;
-    const hn::Rebind<int32_t, decltype(dd)> di;
-    const hn::Rebind<uint8_t, decltype(dd)> du8;
-    const size_t lanes = hn::Lanes(dd);
-    const auto half = hn::Set(dd, 0.5);
-    size_t x = 0;
-    for (; x + lanes <= n; x += lanes) {
-        auto sum = hn::Zero(dd);
-        for (int k = 0; k < taps; ++k) {
-            const auto v = hn::PromoteTo(dd, hn::PromoteTo(di, hn::LoadU(du8, rows[k] + x)));
-            sum = hn::Add(sum, hn::Mul(hn::Set(dd, weights[k]), v));
-        }
-        const auto rounded = hn::DemoteTo(di, hn::Floor(hn::Add(sum, half)));
-        hn::StoreU(hn::DemoteTo(du8, rounded), du8, out + x);
-    }
-    for (; x < n; ++x) {
-        double sum = 0.0;
-        for (int k = 0; k < taps; ++k)
-            sum = sum + weights[k] * double(rows[k][x]);
-        out[x] = uint8_t(std::clamp(int(std::floor(sum + 0.5)), 0, 255));
-    }
+// Weights are fixed point with this many bits after the point: the largest
+// partial sum of a byte row (255 times the positive weights, at most about
+// 1.3) stays inside 32 bits.
+constexpr int kFraction = kResampleFraction;
+constexpr int32_t kOne = 1 << kFraction;
+constexpr int kGroup = kResampleGroup;
+
+// Whether any lane's sum (which holds the half already) lies so near the
+// half that the library's double sum must settle it.
+template <class D, class V> bool AnyUnsure(D d, V sum, int32_t unsure) {
+    const auto fraction = hn::And(sum, hn::Set(d, kOne - 1));
+    return !hn::AllFalse(d, hn::Or(hn::Lt(fraction, hn::Set(d, unsure)),
+                                   hn::Gt(fraction, hn::Set(d, kOne - unsure))));
 }
 
-// One destination row across from a row of channels bytes a pixel (with
-// three spare bytes after its last pixel): each pixel's channels widened to
-// doubles in the vector, four destination pixels summed side by side so their
-// chains of sums overlap, each in the library's order.
-void BlendAcross(const uint8_t* row, const int* first, const int* count, const int* offset,
-                 const double* weights, int width, int channels, uint8_t* out) {
-    const hn::CappedTag<double, 4> dd;
-    const hn::Rebind<int32_t, decltype(dd)> di;
-    const hn::Rebind<uint8_t, decltype(dd)> du8;
-    const size_t lanes = hn::Lanes(dd);
-    const auto half = hn::Set(dd, 0.5);
-    HWY_ALIGN int32_t done[4][4];
-    auto load = [&](int pixel, size_t c) {
-        return hn::PromoteTo(dd, hn::PromoteTo(di, hn::LoadU(du8, row + pixel * channels + c)));
+// Whether one sum (which holds the half already) lies unsure.
+inline bool Unsure(int32_t sum, int32_t unsure) {
+    const int32_t fraction = sum & (kOne - 1);
+    return fraction < unsure || fraction > kOne - unsure;
+}
+
+// A sum as the image library makes it: in double precision, a product and a
+// sum tap by tap in its order (this file is built without fused
+// multiply-adds), rounded half up, held to a byte.
+template <class Tap> uint8_t LibrarySum(const double* weights, int taps, Tap tap) {
+    double sum = 0.0;
+    for (int k = 0; k < taps; ++k)
+        sum = sum + weights[k] * double(tap(k));
+    return uint8_t(std::clamp(int(std::floor(sum + 0.5)), 0, 255));
+}
+
+// One destination row from taps source rows of n bytes each: the weighted
+// sum of each byte, rounded half up and held to 0..255, as the library's
+// double sum would round it.
+void BlendRows(const int32_t* weights, const double* exact, int32_t unsure,
+               const uint8_t* const* rows, int taps, size_t n, uint8_t* out) {
+    const hn::ScalableTag<int32_t> di;
+    const hn::Rebind<uint8_t, decltype(di)> du8;
+    const size_t lanes = hn::Lanes(di);
+    const auto half = hn::Set(di, kOne / 2);
+    auto settle = [&](size_t x) {
+        out[x] = LibrarySum(exact, taps, [&](int k) { return rows[k][x]; });
     };
-    constexpr int kTogether = 4;
-    for (int x0 = 0; x0 < width; x0 += kTogether) {
-        const int n = std::min(kTogether, width - x0);
-        int most = 0;
-        for (int j = 0; j < n; ++j)
-            most = std::max(most, count[x0 + j]);
-        for (size_t c = 0; c < 4; c += lanes) {
-            auto s0 = hn::Zero(dd), s1 = hn::Zero(dd), s2 = hn::Zero(dd), s3 = hn::Zero(dd);
-            for (int k = 0; k < most; ++k) {
-                auto step = [&](int j, decltype(s0)& sum) {
-                    const int x = x0 + j;
-                    if (j < n && k < count[x])
-                        sum = hn::Add(sum, hn::Mul(hn::Set(dd, weights[offset[x] + k]),
-                                                   load(first[x] + k, c)));
-                };
-                step(0, s0);
-                step(1, s1);
-                step(2, s2);
-                step(3, s3);
-            }
-            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s0, half))), di, done[0] + c);
-            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s1, half))), di, done[1] + c);
-            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s2, half))), di, done[2] + c);
-            hn::StoreU(hn::DemoteTo(di, hn::Floor(hn::Add(s3, half))), di, done[3] + c);
+    HWY_ALIGN int32_t sums[hn::MaxLanes(di)];
+    size_t x = 0;
+    for (; x + lanes <= n; x += lanes) {
+        auto sum = half;
+        for (int k = 0; k < taps; ++k)
+            sum = hn::Add(sum, hn::Mul(hn::Set(di, weights[k]),
+                                       hn::PromoteTo(di, hn::LoadU(du8, rows[k] + x))));
+        hn::StoreU(hn::DemoteTo(du8, hn::ShiftRight<kFraction>(sum)), du8, out + x);
+        if (HWY_UNLIKELY(AnyUnsure(di, sum, unsure))) {
+            hn::Store(sum, di, sums);
+            for (size_t i = 0; i < lanes; ++i)
+                if (Unsure(sums[i], unsure)) settle(x + i);
         }
-        for (int j = 0; j < n; ++j)
-            for (int c = 0; c < channels; ++c)
-                out[(x0 + j) * channels + c] = uint8_t(std::clamp(done[j][c], 0, 255));
+    }
+    for (; x < n; ++x)
+        settle(x);
+}
+
+// One destination row across. Destination pixels lie in lanes, in groups of
+// kGroup: for each tap, a group's source pixels are gathered, four bytes
+// each, and each channel weighed on its own. at and weights hold, group by
+// group and tap by tap, each pixel's source pixel (its byte offset in the
+// row) and weight (zero past its own taps); groups holds for each group its
+// count of taps, where its entries start and how near a half its sums may
+// lie unsure (then they are settled from the double weights: first, count,
+// offset, exact, each pixel's own window). Groups from risky on could read
+// past the row's last byte; they read a copy of the row's bytes from
+// tailStart on, with spare bytes after it.
+void BlendAcross(const uint8_t* row, const uint8_t* tail, int32_t tailStart, int risky,
+                 const int32_t* groups, const int32_t* at, const int32_t* weights, const int* first,
+                 const int* count, const int* offset, const double* exact, int width, int channels,
+                 uint8_t* out) {
+    const hn::CappedTag<int32_t, kGroup> di;
+    const hn::Rebind<uint8_t, decltype(di)> du8;
+    const size_t lanes = hn::Lanes(di);
+    const auto half = hn::Set(di, kOne / 2);
+    const auto mask = hn::Set(di, 0xFF);
+    HWY_ALIGN uint8_t last[kGroup * 4];
+    HWY_ALIGN int32_t sums[4][hn::MaxLanes(di)];
+    const int count_ = (width + kGroup - 1) / kGroup;
+    for (int g = 0; g < count_; ++g) {
+        const int32_t* group = groups + size_t(g) * kResampleGroupFields;
+        const int most = group[0];
+        const size_t start = size_t(group[1]);
+        const int32_t unsure = group[2];
+        const int32_t* base = reinterpret_cast<const int32_t*>(g < risky ? row : tail);
+        const auto shift = hn::Set(di, g < risky ? 0 : tailStart);
+        for (size_t sub = 0; sub < size_t(kGroup); sub += lanes) {
+            const int x = g * kGroup + int(sub);
+            const int n = std::min(int(lanes), width - x);
+            if (n <= 0) break;
+            auto s0 = half, s1 = half, s2 = half, s3 = half;
+            for (int k = 0; k < most; ++k) {
+                const size_t entry = start + size_t(k) * kGroup + sub;
+                const auto w = hn::LoadU(di, weights + entry);
+                const auto v =
+                    hn::GatherOffset(di, base, hn::Sub(hn::LoadU(di, at + entry), shift));
+                s0 = hn::Add(s0, hn::Mul(w, hn::And(v, mask)));
+                if (channels >= 3) {
+                    s1 = hn::Add(s1, hn::Mul(w, hn::And(hn::ShiftRight<8>(v), mask)));
+                    s2 = hn::Add(s2, hn::Mul(w, hn::And(hn::ShiftRight<16>(v), mask)));
+                }
+                if (channels == 4)
+                    s3 = hn::Add(s3, hn::Mul(w, hn::And(hn::ShiftRight<24>(v), mask)));
+            }
+            uint8_t* to = n == int(lanes) ? out + size_t(x) * channels : last;
+            const auto b0 = hn::DemoteTo(du8, hn::ShiftRight<kFraction>(s0));
+            bool doubt = AnyUnsure(di, s0, unsure);
+            if (channels == 1) {
+                hn::StoreU(b0, du8, to);
+            } else {
+                const auto b1 = hn::DemoteTo(du8, hn::ShiftRight<kFraction>(s1));
+                const auto b2 = hn::DemoteTo(du8, hn::ShiftRight<kFraction>(s2));
+                doubt = doubt || AnyUnsure(di, s1, unsure) || AnyUnsure(di, s2, unsure);
+                if (channels == 3) {
+                    hn::StoreInterleaved3(b0, b1, b2, du8, to);
+                } else {
+                    const auto b3 = hn::DemoteTo(du8, hn::ShiftRight<kFraction>(s3));
+                    doubt = doubt || AnyUnsure(di, s3, unsure);
+                    hn::StoreInterleaved4(b0, b1, b2, b3, du8, to);
+                }
+            }
+            if (to == last) std::memcpy(out + size_t(x) * channels, last, size_t(n) * channels);
+            if (HWY_LIKELY(!doubt)) continue;
+            hn::Store(s0, di, sums[0]);
+            hn::Store(s1, di, sums[1]);
+            hn::Store(s2, di, sums[2]);
+            hn::Store(s3, di, sums[3]);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c) {
+                    if (!Unsure(sums[c][i], unsure)) continue;
+                    const int p = x + i;
+                    out[size_t(p) * channels + c] =
+                        LibrarySum(exact + offset[p], count[p],
+                                   [&](int k) { return row[size_t(first[p] + k) * channels + c]; });
+                }
+        }
     }
 }
 
@@ -99,8 +169,6 @@ void BlendAcross(const uint8_t* row, const int* first, const int* count, const i
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-
-#include "engine/Resample.h"
 
 namespace tarvix {
 
@@ -222,10 +290,45 @@ namespace {
 
 // Whether the resampler takes this picture: grey with a straight ramp of 256
 // shades, or colour without a palette.
-bool Takes(FIBITMAP* image, FREE_IMAGE_FILTER filter) {
+bool TakesPicture(FIBITMAP* image, FREE_IMAGE_FILTER filter) {
     if (!image || !Supported(filter) || FreeImage_GetImageType(image) != FIT_BITMAP) return false;
     const unsigned bpp = FreeImage_GetBPP(image);
     return bpp == 8 ? FreeImage_GetColorType(image) == FIC_MINISBLACK : bpp == 24 || bpp == 32;
+}
+
+// The weights in fixed point, each the nearest to its double, and for each
+// window how near a half (in units of the last bit) its fixed-point sum of
+// bytes may lie while the double sum lies on the half's other side: bytes
+// are never negative, so the sum is off by at most 255 times the larger of
+// the weights' excesses over their doubles and their shortfalls; and by a
+// unit or two for the double sum's own rounding unless every weight is exact
+// (then both sums are exact). False when a window's sums could leave 32
+// bits.
+bool FixedWeights(const ResampleWeights& table, std::vector<int32_t>* fixed,
+                  std::vector<int32_t>* unsure) {
+    constexpr double kOne = double(1 << kResampleFraction);
+    fixed->assign(table.weights.size(), 0);
+    unsure->assign(table.first.size(), 0);
+    for (size_t u = 0; u < table.first.size(); ++u) {
+        const size_t at = size_t(table.offset[u]), count = size_t(table.count[u]);
+        if (count == 0) continue;
+        int64_t above = 0, below = 0;
+        double excess = 0, shortfall = 0;
+        for (size_t k = at; k < at + count; ++k) {
+            const double w = table.weights[k];
+            if (std::fabs(w) > 16.0) return false;
+            (*fixed)[k] = int32_t(std::llround(w * kOne));
+            ((*fixed)[k] > 0 ? above : below) += (*fixed)[k];
+            const double off = double((*fixed)[k]) - w * kOne;
+            (off > 0 ? excess : shortfall) += std::fabs(off);
+        }
+        if ((above + 1) * 255 >= INT32_MAX - int64_t(kOne) || below * 255 <= INT32_MIN)
+            return false;
+        (*unsure)[u] = excess == 0 && shortfall == 0
+                           ? 0
+                           : int32_t(std::ceil(255 * std::max(excess, shortfall))) + 2;
+    }
+    return true;
 }
 
 } // namespace
@@ -238,18 +341,61 @@ Resampler::Resampler(FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight, int 
     if (!usable_) return;
     across_ = ResampleWeightsFor(filter, width, srcWidth);
     down_ = ResampleWeightsFor(filter, height, srcHeight);
+    std::vector<int32_t> acrossUnsure;
+    usable_ = FixedWeights(down_, &downFixed_, &downUnsure_) &&
+              FixedWeights(across_, &acrossFixed_, &acrossUnsure);
+    if (!usable_) return;
+    // Across, laid out as the kernel reads them: a group's pixels side by
+    // side for each tap, short windows filled out with weights of nothing.
+    std::vector<int32_t> fixed;
+    fixed.swap(acrossFixed_);
+    for (int x0 = 0; x0 < width; x0 += kResampleGroup) {
+        int taps = 0, unsure = 0;
+        for (int x = x0; x < std::min(width, x0 + kResampleGroup); ++x) {
+            taps = std::max(taps, across_.count[size_t(x)]);
+            unsure = std::max(unsure, acrossUnsure[size_t(x)]);
+        }
+        const size_t start = acrossIndex_.size();
+        int lowest = srcWidth, highest = 0;
+        for (int k = 0; k < taps; ++k)
+            for (int x = x0; x < x0 + kResampleGroup; ++x) {
+                // Lanes past the last pixel repeat its first tap.
+                const size_t real = size_t(std::min(x, width - 1));
+                const bool weighed = x < width && k < across_.count[real];
+                const int index =
+                    std::clamp(across_.first[real] + (weighed ? k : 0), 0, srcWidth - 1);
+                lowest = std::min(lowest, index);
+                highest = std::max(highest, index);
+                acrossIndex_.push_back(index);
+                acrossFixed_.push_back(weighed ? fixed[size_t(across_.offset[real]) + size_t(k)]
+                                               : 0);
+            }
+        acrossGroups_.insert(acrossGroups_.end(),
+                             {taps, int32_t(start), unsure, std::min(lowest, highest), highest});
+    }
+    for (int channels : {1, 3, 4}) {
+        std::vector<int32_t>& at = acrossAt_[size_t(channels)];
+        at.reserve(acrossIndex_.size());
+        for (int32_t index : acrossIndex_)
+            at.push_back(index * channels);
+    }
 }
 
-FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
-                          int rows) const {
+bool Resampler::Takes(FIBITMAP* image) const {
+    return usable_ && TakesPicture(image, filter_);
+}
+
+template <class Target>
+bool Resampler::Make(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
+                     int rows, Target target) const {
     const int srcWidth = srcWidth_, srcHeight = srcHeight_, width = width_, height = height_;
-    if (!usable_ || !Takes(from, filter_) || rows <= 0 || first < 0 || first + rows > height ||
-        top < 0 || bottom > srcHeight || top >= bottom || fromTop < 0 || left < 0)
-        return nullptr;
+    if (!Takes(from) || rows <= 0 || first < 0 || first + rows > height || top < 0 ||
+        bottom > srcHeight || top >= bottom || fromTop < 0 || left < 0)
+        return false;
     const int fromHeight = int(FreeImage_GetHeight(from));
     const int channels = int(FreeImage_GetBPP(from) / 8);
     if (left + srcWidth > int(FreeImage_GetWidth(from)) || fromTop + (bottom - top) > fromHeight)
-        return nullptr;
+        return false;
     // Source row s of the whole source, counted from the top; only the rows
     // the bitmap holds may be asked for.
     auto source = [&](int s) -> const uint8_t* {
@@ -257,7 +403,6 @@ FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bo
                size_t(fromHeight - 1 - (fromTop + s - top)) * FreeImage_GetPitch(from) +
                size_t(left) * channels;
     };
-    const ResampleWeights& across = across_;
     const ResampleWeights& down = down_;
     // Rows are weighed from the bottom, as the library keeps them: where a
     // destination row falls exactly between two source rows it takes the
@@ -278,23 +423,28 @@ FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bo
     } else {
         lowest = first, highest = first + rows - 1;
     }
-    if (highest >= 0 && (lowest < top || highest >= bottom)) return nullptr;
+    if (highest >= 0 && (lowest < top || highest >= bottom)) return false;
 
-    FIBITMAP* out =
-        FreeImage_AllocateT(FIT_BITMAP, width, rows, int(FreeImage_GetBPP(from)), 0, 0, 0);
-    if (!out) return nullptr;
-    FreeImage_SetDotsPerMeterX(out, FreeImage_GetDotsPerMeterX(from));
-    FreeImage_SetDotsPerMeterY(out, FreeImage_GetDotsPerMeterY(from));
-    auto target = [&](int y) { return FreeImage_GetScanLine(out, rows - 1 - (y - first)); };
-
-    // A row across, copied with spare bytes after its last pixel: a pixel's
-    // channels are read four bytes at a time.
-    std::vector<uint8_t> spare(size_t(srcWidth) * channels + 4, 0);
+    const size_t outBytes = size_t(width) * channels, srcBytes = size_t(srcWidth) * channels;
+    // A pixel's channels are read four bytes at a time: in a row of fewer
+    // channels the groups that read its last pixel read a copy of the row's
+    // end, with spare bytes after it.
+    const int groups = int(acrossGroups_.size()) / kResampleGroupFields;
+    int risky = groups;
+    while (channels != 4 && risky > 0 &&
+           size_t(acrossGroups_[size_t(risky - 1) * kResampleGroupFields + 4]) * channels + 4 >
+               srcBytes)
+        --risky;
+    const size_t tailStart =
+        risky < groups ? size_t(acrossGroups_[size_t(risky) * kResampleGroupFields + 3]) * channels
+                       : srcBytes;
+    std::vector<uint8_t> spare(srcBytes - tailStart + 4, 0);
     auto acrossRow = [&](const uint8_t* row, uint8_t* to) {
-        std::memcpy(spare.data(), row, size_t(srcWidth) * channels);
+        std::memcpy(spare.data(), row + tailStart, srcBytes - tailStart);
         HWY_DYNAMIC_DISPATCH(BlendAcross)
-        (spare.data(), across.first.data(), across.count.data(), across.offset.data(),
-         across.weights.data(), width, channels, to);
+        (row, spare.data(), int32_t(tailStart), risky, acrossGroups_.data(),
+         acrossAt_[size_t(channels)].data(), acrossFixed_.data(), across_.first.data(),
+         across_.count.data(), across_.offset.data(), across_.weights.data(), width, channels, to);
     };
     std::vector<const uint8_t*> taps;
     auto downRow = [&](int y, const std::function<const uint8_t*(int)>& row, size_t bytes,
@@ -304,10 +454,10 @@ FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bo
         for (int k = 0; k < down.count[v]; ++k)
             taps.push_back(row(sourceRowOf(y, k)));
         HWY_DYNAMIC_DISPATCH(BlendRows)
-        (down.weights.data() + down.offset[v], taps.data(), int(taps.size()), bytes, to);
+        (downFixed_.data() + down.offset[v], down.weights.data() + down.offset[v], downUnsure_[v],
+         taps.data(), int(taps.size()), bytes, to);
     };
 
-    const size_t outBytes = size_t(width) * channels, srcBytes = size_t(srcWidth) * channels;
     if (srcHeight == height) {
         for (int y = first; y < first + rows; ++y)
             acrossRow(source(y), target(y));
@@ -331,7 +481,33 @@ FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bo
             acrossRow(middle.data(), target(y));
         }
     }
-    return out;
+    return true;
+}
+
+FIBITMAP* Resampler::Band(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
+                          int rows) const {
+    if (!Takes(from) || rows <= 0) return nullptr;
+    FIBITMAP* out =
+        FreeImage_AllocateT(FIT_BITMAP, width_, rows, int(FreeImage_GetBPP(from)), 0, 0, 0);
+    if (!out) return nullptr;
+    FreeImage_SetDotsPerMeterX(out, FreeImage_GetDotsPerMeterX(from));
+    FreeImage_SetDotsPerMeterY(out, FreeImage_GetDotsPerMeterY(from));
+    if (Make(from, fromTop, left, top, bottom, first, rows,
+             [&](int y) { return FreeImage_GetScanLine(out, rows - 1 - (y - first)); }))
+        return out;
+    FreeImage_Unload(out);
+    return nullptr;
+}
+
+bool Resampler::BandInto(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
+                         int rows, FIBITMAP* whole) const {
+    if (!whole || int(FreeImage_GetWidth(whole)) != width_ ||
+        int(FreeImage_GetHeight(whole)) != height_ ||
+        FreeImage_GetBPP(whole) != FreeImage_GetBPP(from) ||
+        FreeImage_GetImageType(whole) != FIT_BITMAP)
+        return false;
+    return Make(from, fromTop, left, top, bottom, first, rows,
+                [&](int y) { return FreeImage_GetScanLine(whole, height_ - 1 - y); });
 }
 
 FIBITMAP* ResampleRect(FIBITMAP* image, int width, int height, int left, int top, int right,

@@ -4,14 +4,26 @@
 // for the processor at run time. Each pixel is within one level of the image
 // library's rescale of the same rectangle: the same filters, windows,
 // normalised weights and pass order (across first when the picture narrows),
-// with a rounding to bytes between the passes, and every sum in double
-// precision in the library's order; so far every pixel has come out the
-// library's to the byte.
+// with a rounding to bytes between the passes. Sums are made in fixed point;
+// the few that land so near a half that the library's double sum could round
+// the other way are made again as the library makes them, so each pixel is
+// the library's.
 
 #include <FreeImage.h>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace tarvix {
+
+// Destination pixels of a row across are made this many at a time.
+constexpr int kResampleGroup = 16;
+// What the resampler keeps of each group across: its count of taps, where its
+// entries start, how near a half its sums may lie unsure, its lowest and its
+// highest source pixel.
+constexpr int kResampleGroupFields = 5;
+// Bits after the point of the fixed-point weights.
+constexpr int kResampleFraction = 22;
 
 // The rectangle [left, right) x [top, bottom) of image (top counted from the
 // picture's top) rescaled to width x height; null for a picture this
@@ -47,12 +59,33 @@ public:
     // far as the filter does.
     FIBITMAP* Band(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
                    int rows) const;
+    // The same rows written straight into rows [first, first + rows) (counted
+    // from the top) of the whole result, a width x height picture of from's
+    // depth; false, with nothing written, where Band gives null.
+    bool BandInto(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first, int rows,
+                  FIBITMAP* whole) const;
+    // Whether the resampler takes pictures like image (its depth and kind).
+    bool Takes(FIBITMAP* image) const;
 
 private:
+    // The band's rows into target(y), for each y counted from the top of the
+    // whole result; false when the arguments do not hold.
+    template <class Target>
+    bool Make(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first, int rows,
+              Target target) const;
+
     FREE_IMAGE_FILTER filter_;
     int srcWidth_, srcHeight_, width_, height_;
     bool usable_ = false;
     ResampleWeights across_, down_;
+    // The weights in fixed point: down's as down_ lays them out, with how
+    // near a half each row's sums may lie unsure; across's group by group
+    // (acrossGroups_ holds kResampleGroupFields for each), tap by tap, a
+    // source pixel and a weight for each pixel; acrossAt_[channels] holds the
+    // source pixels' byte offsets in a row of that many channels.
+    std::vector<int32_t> downFixed_, downUnsure_;
+    std::vector<int32_t> acrossGroups_, acrossIndex_, acrossFixed_;
+    std::array<std::vector<int32_t>, 5> acrossAt_;
 };
 
 } // namespace tarvix

@@ -24,8 +24,9 @@ bool WithinStepLimits(double width, double height);
 // Whether the rotation step turns the picture (an angle from 1 to 359).
 bool Rotates(const Settings& s);
 FIBITMAP* ApplyRotation(FIBITMAP* image, const Settings& s);
-// The image library's rescale, done on two cores for large pictures; the pixels
-// are those of one core's rescale within one level.
+// The image library's rescale, made by this program's resampler in bands on
+// every core for large pictures (by the library itself for what the resampler
+// does not take); the pixels are those of the library's one-core rescale.
 // With a store, the joined picture takes its memory (fresh pages cost more than
 // the rescale).
 FIBITMAP* RescaleOnCores(FIBITMAP* image, int width, int height, FREE_IMAGE_FILTER filter,

@@ -99,6 +99,7 @@ constexpr uint64_t kBandedMinPixels = 512 * 512;
 // result) stay a few MiB, so that after the first band they come from memory
 // already in use instead of fresh pages the system must clear first.
 constexpr int kBandRows = 128;
+constexpr int kMaxBandThreads = 8;
 
 // The joined picture, made like the first band's result (depth, palette,
 // resolution, metadata); null when it cannot be had.
@@ -124,7 +125,7 @@ FIBITMAP* JoinedLike(FIBITMAP* band, int width, int height, PixelStore* store) {
 
 // Where a band's source rows [top, bottom) come from: a bitmap holding them,
 // and the row of it (counted from the top) that holds top; null when they
-// cannot be had. Each of the two threads asks with a slot of its own.
+// cannot be had. Each thread asks with a slot of its own.
 using BandSource = std::function<FIBITMAP*(int slot, int top, int bottom, int* rectTop)>;
 
 // The rows every band reads, beyond the output rows it keeps.
@@ -134,7 +135,7 @@ struct BandPlan {
     int srcMargin = 0; // source rows read beyond each edge
 };
 
-// Bands of output rows, taken in turn by two threads. Each starts on a whole
+// Bands of output rows, taken in turn by a thread per processor. Each starts on a whole
 // period of the scale (so its rows sit exactly where the whole rescale puts
 // them) and reads whole periods beyond its edges, at least as far as the
 // filter reaches, which it then drops: every pixel is the whole rescale's, to
@@ -158,6 +159,13 @@ BandPlan PlanBands(int srcHeight, int dstWidth, int dstHeight, FREE_IMAGE_FILTER
         ResampleFilterWidth(filter) * std::max(1.0, double(srcHeight) / double(dstHeight)) + 2.0;
     plan.srcMargin = int(std::ceil(reach / double(plan.srcPeriod))) * plan.srcPeriod;
     return plan;
+}
+
+// Threads that take a plan's bands in turn: one per processor, up to
+// kMaxBandThreads (each holds a band's source rows, a few MiB).
+int BandThreads(const BandPlan& plan) {
+    const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(std::min(processors, plan.bands), 1, kMaxBandThreads);
 }
 
 // Source rows [top, bottom) of band k, and the first of its rescaled rows kept.
@@ -186,17 +194,27 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
             int top = 0, bottom = 0, skip = 0, rectTop = 0;
             BandRows(plan, k, srcHeight, dstHeight, &top, &bottom, &skip);
             FIBITMAP* from = source(slot, top, bottom, &rectTop);
-            // This program's resampler makes the band's rows as the whole
-            // rescale makes them; the image library rescales the band with
-            // its margins, whose rows are then dropped.
+            // This program's resampler writes the band's rows where the
+            // whole rescale puts them; the image library rescales the band
+            // with its margins, whose rows are then copied without them.
+            if (from && resampler.Takes(from)) {
+                FIBITMAP* whole = nullptr;
+                {
+                    std::lock_guard lock(mutex);
+                    if (!out && !failed) {
+                        out = JoinedLike(from, dstWidth, dstHeight, store);
+                        failed = !out;
+                    }
+                    whole = failed ? nullptr : out;
+                }
+                if (!whole) return;
+                if (resampler.BandInto(from, rectTop, 0, top, bottom, first, rows, whole)) continue;
+            }
             FIBITMAP* band =
-                from ? resampler.Band(from, rectTop, 0, top, bottom, first, rows) : nullptr;
-            if (band)
-                skip = 0;
-            else if (from)
-                band = FreeImage_RescaleRect(
-                    from, dstWidth, int(int64_t(bottom - top) * dstHeight / srcHeight), 0, rectTop,
-                    srcWidth, rectTop + (bottom - top), filter, FI_RESCALE_DEFAULT);
+                from ? FreeImage_RescaleRect(
+                           from, dstWidth, int(int64_t(bottom - top) * dstHeight / srcHeight), 0,
+                           rectTop, srcWidth, rectTop + (bottom - top), filter, FI_RESCALE_DEFAULT)
+                     : nullptr;
             FIBITMAP* target = nullptr;
             {
                 std::lock_guard lock(mutex);
@@ -222,14 +240,16 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
             if (!target) return;
         }
     };
-    std::thread second;
+    std::vector<std::thread> others;
     try {
-        second = std::thread(work, 1);
+        for (int slot = 1; slot < BandThreads(plan); ++slot)
+            others.emplace_back(work, slot);
     } catch (const std::system_error&) {
-        return nullptr; // no second thread: the caller's one-core way
+        // Fewer threads than asked for: those there take every band.
     }
     work(0);
-    second.join();
+    for (std::thread& other : others)
+        other.join();
     if (!failed && out) return out;
     if (out) FreeImage_Unload(out);
     return nullptr;
@@ -309,9 +329,9 @@ FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& re
     }
     const unsigned bpp = unsigned(reader->Bpp());
     // A source bitmap per thread, reused by each of its bands.
-    FIBITMAP* strips[2] = {};
+    std::vector<FIBITMAP*> strips(size_t(BandThreads(plan)), nullptr);
     const BandSource source = [&](int slot, int top, int bottom, int* rectTop) -> FIBITMAP* {
-        FIBITMAP*& strip = strips[slot];
+        FIBITMAP*& strip = strips[size_t(slot)];
         if (!strip)
             strip = FreeImage_Allocate(srcWidth, most, int(bpp), FI_RGBA_RED_MASK,
                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);

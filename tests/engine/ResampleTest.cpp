@@ -1,7 +1,7 @@
 // The resize step's own resampler against the image library's rescale, the
 // referee: every filter, reductions and enlargements, odd ratios, pictures one
 // pixel wide or high, grey, colour and colour with alpha; each pixel within
-// one level.
+// one level, and in fact the library's own.
 
 #include "engine/Resample.h"
 
@@ -78,6 +78,10 @@ TEST(Resample, WithinOneLevelOfTheImageLibraryForEveryFilterSizeAndDepth) {
         {"one row", 70, 1, 23, 1},
         {"very thin", 300, 2, 100, 1},
         {"to one pixel", 40, 30, 1, 1},
+        // Whole groups of destination pixels and a part group, whose last
+        // pixels read the row's last bytes.
+        {"wide, odd", 517, 40, 203, 17},
+        {"wide enlargement", 37, 20, 301, 45},
     };
     const FREE_IMAGE_FILTER filters[] = {FILTER_BOX,     FILTER_BILINEAR,   FILTER_BSPLINE,
                                          FILTER_BICUBIC, FILTER_CATMULLROM, FILTER_LANCZOS3};
@@ -102,9 +106,10 @@ TEST(Resample, WithinOneLevelOfTheImageLibraryForEveryFilterSizeAndDepth) {
                 FreeImage_Unload(expected);
                 FreeImage_Unload(got);
             }
-    // Single-precision sums land on the other side of a half now and then.
+    // Fixed-point sums near a half are settled as the library settles them,
+    // so not even a level apart.
     RecordProperty("OffByOne", std::to_string(offByOne) + " of " + std::to_string(bytes));
-    EXPECT_LT(double(offByOne), 0.01 * double(bytes));
+    EXPECT_EQ(offByOne, 0);
 }
 
 // A rectangle of the picture, as the bands of a rescale on several cores ask
