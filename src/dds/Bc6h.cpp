@@ -1,4 +1,6 @@
 // BC6H: high-dynamic-range RGB in fourteen modes, unsigned or signed halves.
+// Each mode has a decoder of its own, its layout of bits worked out when the
+// program is compiled, so that each field is a shift and a mask.
 
 #include "dds/BlockDecoders.h"
 
@@ -6,9 +8,10 @@
 #include "dds/Tones.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace tarvix::dds {
 namespace {
@@ -23,7 +26,7 @@ struct ModeSpec {
     const char* layout;
 };
 
-const ModeSpec kModeSpecs[14] = {
+constexpr ModeSpec kModeSpecs[14] = {
     {0,
      true,
      5,
@@ -115,22 +118,26 @@ const ModeSpec kModeSpecs[14] = {
      "m[4:0],r0[9:0],g0[9:0],b0[9:0],r1[3:0],r0[10:15],g1[3:0],g0[10:15],b1[3:0],b0[10:15]"},
 };
 
-// One bit of the block: which end-point value (channel * 4 + end point, or -1
-// for the mode bits) and which of its bits.
-struct BitTarget {
-    int8_t value;
-    int8_t bit;
+// Bits of the block from pos on that go, in order, to bits shift,
+// shift + 1, ... of an end-point value (channel * 4 + end point), or, reversed,
+// to shift, shift - 1, ...: a mode's layout is some twenty such runs.
+struct Run {
+    int pos = 0, count = 0, shift = 0, value = 0;
+    bool reversed = false;
 };
 
-struct Mode {
-    const ModeSpec* spec = nullptr;
-    std::vector<BitTarget> bits;
+struct Layout {
+    std::array<Run, 64> runs{};
+    int count = 0;
+    int headerBits = 0; // mode and end points, before the partition
 };
 
-// Expands a layout such as "m[1:0],g2[4],r0[10:11]" into one target per block
-// bit. In "v[a:b]" the first bit read goes to bit b and the last to bit a.
-std::vector<BitTarget> ParseLayout(const char* layout) {
-    std::vector<BitTarget> bits;
+// A layout such as "m[1:0],g2[4],r0[10:11]" as runs, worked out when the
+// program is compiled. In "v[a:b]" the first bit read goes to bit b and the
+// last to bit a; the mode bits ("m") are skipped.
+constexpr Layout ParseLayout(const char* layout) {
+    Layout out;
+    int pos = 0;
     const char* p = layout;
     while (*p) {
         const char name = *p++;
@@ -152,34 +159,38 @@ std::vector<BitTarget> ParseLayout(const char* layout) {
         }
         ++p; // ']'
         if (*p == ',') ++p;
-        const int step = a >= b ? 1 : -1;
-        for (int bit = b;; bit += step) {
-            bits.push_back({int8_t(value), int8_t(bit)});
-            if (bit == a) break;
+        const int count = (a >= b ? a - b : b - a) + 1;
+        if (value >= 0) {
+            Run* last = out.count ? &out.runs[size_t(out.count - 1)] : nullptr;
+            // A field that carries on where the last one stopped joins it.
+            if (a >= b && last && !last->reversed && last->value == value &&
+                last->pos + last->count == pos && last->shift + last->count == b)
+                last->count += count;
+            else
+                out.runs[size_t(out.count++)] = {pos, count, b, value, a < b};
         }
+        pos += count;
     }
-    return bits;
+    out.headerBits = pos;
+    return out;
 }
 
-// Modes by their 5-bit number (2-bit numbers 0 and 1 are stored at 0 and 1).
-const std::array<Mode, 32>& Modes() {
-    static const std::array<Mode, 32> modes = [] {
-        std::array<Mode, 32> table{};
-        for (const ModeSpec& spec : kModeSpecs) {
-            table[spec.number].spec = &spec;
-            table[spec.number].bits = ParseLayout(spec.layout);
-        }
-        return table;
-    }();
-    return modes;
+// The block's 128 bits as one number (the compiler's 128-bit integers: a
+// field is a shift and a mask, without a branch on which half it lies in).
+using Bits128 = unsigned __int128;
+inline Bits128 BlockValue(const uint8_t* block) {
+    static_assert(std::endian::native == std::endian::little, "blocks are little-endian");
+    Bits128 value;
+    std::memcpy(&value, block, 16);
+    return value;
 }
 
-int SignExtend(int value, int bits) {
+inline int SignExtend(int value, int bits) {
     const int shift = 32 - bits;
     return int(uint32_t(value) << shift) >> shift;
 }
 
-int Unquantize(int x, int bits, bool isSigned) {
+inline int Unquantize(int x, int bits, bool isSigned) {
     if (!isSigned) {
         if (bits >= 15) return x;
         if (x == 0) return 0;
@@ -199,7 +210,7 @@ int Unquantize(int x, int bits, bool isSigned) {
     return negative ? -unq : unq;
 }
 
-uint16_t FinishHalf(int value, bool isSigned) {
+inline uint16_t FinishHalf(int value, bool isSigned) {
     if (!isSigned) return uint16_t((value * 31) >> 6);
     if (value < 0) return uint16_t(0x8000 | (((-value) * 31) >> 5));
     return uint16_t((value * 31) >> 5);
@@ -221,23 +232,47 @@ float HalfToFloat(uint16_t half) {
     return sign ? -value : value;
 }
 
-void DecodeBc6hHalf(const uint8_t* block, uint16_t* rgb, bool isSigned) {
-    const int low2 = block[0] & 3;
-    const int number = low2 < 2 ? low2 : block[0] & 0x1F;
-    const Mode& mode = Modes()[number];
-    if (!mode.spec) { // reserved: black
-        std::memset(rgb, 0, 16 * 3 * sizeof(uint16_t));
-        return;
+namespace {
+
+// A block as palettes of half triples, one per subset, and each pixel's
+// subset and index into its palette.
+struct Palettes {
+    uint16_t rgb[2][16][3];
+    uint8_t subset[16];
+    uint8_t index[16];
+    int subsets, entries;
+};
+
+// One run's bits put in place in values.
+template <const Run& run> inline void Place(Bits128 all, int* values) {
+    const uint32_t field = uint32_t(all >> run.pos) & ((uint32_t(1) << run.count) - 1);
+    if constexpr (!run.reversed) {
+        values[run.value] |= int(field << run.shift);
+    } else {
+        for (int k = 0; k < run.count; ++k)
+            values[run.value] |= int((field >> k) & 1) << (run.shift - k);
     }
-    const ModeSpec& spec = *mode.spec;
-    BlockBits bits(block);
+}
+
+template <int I> struct ModeLayout {
+    static constexpr Layout layout = ParseLayout(kModeSpecs[I].layout);
+};
+
+// The palettes of a block of the mode kModeSpecs[I]: its layout known when
+// compiled, each field a shift and a mask.
+template <int I, bool isSigned> void DecodePalettesOf(const uint8_t* block, Palettes* out) {
+    constexpr ModeSpec spec = kModeSpecs[I];
+    constexpr const Layout& layout = ModeLayout<I>::layout;
+    const Bits128 all = BlockValue(block);
     int values[12] = {}; // channel * 4 + end point
-    for (const BitTarget& t : mode.bits) {
-        const uint32_t bit = bits.Take(1);
-        if (t.value >= 0) values[t.value] |= int(bit) << t.bit;
+    [&]<size_t... R>(std::index_sequence<R...>) {
+        (Place<ModeLayout<I>::layout.runs[R]>(all, values), ...);
     }
+    (std::make_index_sequence<size_t(layout.count)>());
     const int subsets = spec.partitionBits ? 2 : 1;
-    const int partition = int(bits.Take(spec.partitionBits));
+    int at = layout.headerBits;
+    const int partition = int(uint32_t(all >> at) & ((uint32_t(1) << spec.partitionBits) - 1));
+    at += spec.partitionBits;
     const int ends = subsets * 2;
 
     for (int c = 0; c < 3; ++c) {
@@ -258,16 +293,64 @@ void DecodeBc6hHalf(const uint8_t* block, uint16_t* rgb, bool isSigned) {
 
     const int indexBits = subsets == 2 ? 3 : 4;
     const uint8_t* weights = subsets == 2 ? kWeights3 : kWeights4;
-    for (int i = 0; i < 16; ++i) {
-        const bool anchor = i == 0 || (subsets == 2 && i == kAnchor2[partition]);
-        const int index = int(bits.Take(indexBits - (anchor ? 1 : 0)));
-        const int s = subsets == 2 ? kPartitions2[partition][i] : 0;
-        const int w = weights[index];
-        for (int c = 0; c < 3; ++c) {
-            const int e0 = values[c * 4 + 2 * s], e1 = values[c * 4 + 2 * s + 1];
-            rgb[3 * i + c] = FinishHalf(((64 - w) * e0 + w * e1 + 32) >> 6, isSigned);
+    out->subsets = subsets;
+    out->entries = 1 << indexBits;
+    for (int s = 0; s < subsets; ++s)
+        for (int i = 0; i < out->entries; ++i) {
+            const int w = weights[i];
+            for (int c = 0; c < 3; ++c) {
+                const int e0 = values[c * 4 + 2 * s], e1 = values[c * 4 + 2 * s + 1];
+                out->rgb[s][i][c] = FinishHalf(((64 - w) * e0 + w * e1 + 32) >> 6, isSigned);
+            }
         }
+    // The indices fill the block's last bits: one bit fewer at each anchor.
+    const int anchor = subsets == 2 ? kAnchor2[partition] : 0;
+    const uint64_t indices = uint64_t(all >> at);
+    for (int i = 0; i < 16; ++i) {
+        // Where each index starts, worked out on its own rather than after
+        // the one before it.
+        const int start = i * indexBits - (i > 0) - (subsets == 2 && i > anchor);
+        const int width = indexBits - (i == 0 || i == anchor);
+        out->index[i] = uint8_t((indices >> start) & ((uint64_t(1) << width) - 1));
+        out->subset[i] = subsets == 2 ? kPartitions2[partition][i] : 0;
     }
+}
+
+using PaletteDecoder = void (*)(const uint8_t*, Palettes*);
+
+// The decoders by the mode's 5-bit number (2-bit numbers 0 and 1 are at 0
+// and 1); null for the reserved numbers.
+template <bool isSigned> constexpr std::array<PaletteDecoder, 32> Decoders() {
+    std::array<PaletteDecoder, 32> table{};
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((table[size_t(kModeSpecs[I].number)] = DecodePalettesOf<int(I), isSigned>), ...);
+    }
+    (std::make_index_sequence<14>());
+    return table;
+}
+
+// A block's palettes; false for a reserved mode (black).
+bool DecodePalettes(const uint8_t* block, bool isSigned, Palettes* out) {
+    static constexpr std::array<PaletteDecoder, 32> kUnsigned = Decoders<false>();
+    static constexpr std::array<PaletteDecoder, 32> kSigned = Decoders<true>();
+    const int low2 = block[0] & 3;
+    const int number = low2 < 2 ? low2 : block[0] & 0x1F;
+    const PaletteDecoder decode = (isSigned ? kSigned : kUnsigned)[size_t(number)];
+    if (!decode) return false;
+    decode(block, out);
+    return true;
+}
+
+} // namespace
+
+void DecodeBc6hHalf(const uint8_t* block, uint16_t* rgb, bool isSigned) {
+    Palettes p;
+    if (!DecodePalettes(block, isSigned, &p)) { // reserved: black
+        std::memset(rgb, 0, 16 * 3 * sizeof(uint16_t));
+        return;
+    }
+    for (int i = 0; i < 16; ++i)
+        std::memcpy(rgb + 3 * i, p.rgb[p.subset[i]][p.index[i]], 3 * sizeof(uint16_t));
 }
 
 void DecodeBc6hFloat(const uint8_t* block, float* rgb, bool isSigned) {
@@ -298,13 +381,25 @@ void DecodeBc6h(const uint8_t* block, uint8_t* rgba, bool isSigned) {
         }
         return table;
     }();
-    uint16_t halves[48];
-    DecodeBc6hHalf(block, halves, isSigned);
-    for (int i = 0; i < 16; ++i) {
-        for (int c = 0; c < 3; ++c)
-            rgba[4 * i + c] = toByte[halves[3 * i + c]];
-        rgba[4 * i + 3] = 255;
+    Palettes p;
+    uint32_t pixels[2][16] = {};
+    if (DecodePalettes(block, isSigned, &p)) {
+        for (int s = 0; s < p.subsets; ++s)
+            for (int i = 0; i < p.entries; ++i)
+                pixels[s][i] = uint32_t(toByte[p.rgb[s][i][0]]) |
+                               uint32_t(toByte[p.rgb[s][i][1]]) << 8 |
+                               uint32_t(toByte[p.rgb[s][i][2]]) << 16 | 0xFF000000u;
+    } else { // reserved: black
+        p.subsets = 1;
+        std::memset(p.subset, 0, 16);
+        std::memset(p.index, 0, 16);
+        pixels[0][0] = 0xFF000000u;
     }
+    static_assert(std::endian::native == std::endian::little, "pixels are R, G, B, A bytes");
+    uint32_t out[16];
+    for (int i = 0; i < 16; ++i)
+        out[i] = pixels[p.subset[i]][p.index[i]];
+    std::memcpy(rgba, out, 64);
 }
 
 } // namespace tarvix::dds

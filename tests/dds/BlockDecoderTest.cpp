@@ -477,6 +477,39 @@ TEST(Bc6h, TwoSubsetsAndSignedValues) {
     EXPECT_EQ(rgba[0], 0); // negative values clamp to black
 }
 
+// Each pixel's index, for every partition of mode 30: the first pixel and the
+// second subset's anchor store a bit fewer, and every pixel after them starts
+// that much earlier. Red runs 0 to the top in both subsets, so a pixel's red
+// tells which index it read.
+TEST(Bc6h, EveryPartitionsIndicesAroundItsAnchor) {
+    const char* fields[] = {"r0:6", "g3:1", "b3:1", "b3:1", "b2:1", "g0:6", "g2:1", "b2:1",
+                            "b3:1", "g2:1", "b0:6", "g3:1", "b3:1", "b3:1", "b3:1", "r1:6",
+                            "g2:4", "g1:6", "g3:4", "b1:6", "b2:4", "r2:6", "r3:6"};
+    for (int partition = 0; partition < 32; ++partition) {
+        SCOPED_TRACE(partition);
+        BitWriter w;
+        w.Put(30, 5);
+        for (const char* f : fields) {
+            const bool top = std::strncmp(f, "r1", 2) == 0 || std::strncmp(f, "r3", 2) == 0;
+            w.Put(top ? 63 : 0, std::atoi(std::strchr(f, ':') + 1));
+        }
+        w.Put(uint32_t(partition), 5);
+        const int anchor = kAnchor2[partition];
+        int index[16];
+        for (int i = 0; i < 16; ++i) {
+            const bool short_ = i == 0 || i == anchor;
+            index[i] = short_ ? (i * 3 + 1) % 4 : (i * 5 + 2) % 8;
+            w.Put(uint32_t(index[i]), short_ ? 2 : 3);
+        }
+        ASSERT_EQ(w.Position(), 128);
+        for (int i = 0; i < 16; ++i) {
+            const int weight = kWeights3[index[i]];
+            EXPECT_EQ(DecodeFirstHalf(w, false, i, 0), (((weight * 0xFFFF + 32) >> 6) * 31) >> 6)
+                << "pixel " << i;
+        }
+    }
+}
+
 TEST(Bc6h, ReservedModesAreBlack) {
     for (int mode : {19, 23, 27, 31}) {
         uint8_t block[16];
