@@ -34,6 +34,7 @@ const Graph& Drawn() {
         {"engine_files", {"request", "dds"}},
         {"engine", {"request", "dds", "engine_files"}},
         {"engine_image", {"engine"}},
+        {"engine_resample", {"core"}},
         {"engine_thumbnail", {"dds", "engine_files"}},
         {"draw", {"engine_image"}},
         {"cli", {"request"}},

@@ -80,6 +80,30 @@ struct ThumbnailApi {
     bool (*writeThumbnail)(const QString& input, const QString& output, int size, QString* reason);
 };
 
+// The resize step's own resampler (vector kernels chosen for the processor
+// when first used), in a library of its own: the library behind its run-time
+// choice of kernels costs milliseconds to load, which a run that does not
+// resize should not pay. The pixels are the image library's rescale's.
+class Resampler;
+struct ResampleApi {
+    // One rescale of a srcWidth x srcHeight picture to width x height (its
+    // weights made once); null when it cannot be had.
+    Resampler* (*create)(int filter, int srcWidth, int srcHeight, int width, int height);
+    void (*destroy)(Resampler* resampler);
+    // Whether it takes pictures like image (its depth and kind).
+    bool (*takes)(const Resampler* resampler, FIBITMAP* image);
+    // Rows [first, first + rows) (counted from the top) of the rescale
+    // written into the whole result, from a bitmap holding the source's rows
+    // [top, bottom) with row top at its row fromTop and column 0 at left.
+    bool (*bandInto)(const Resampler* resampler, FIBITMAP* from, int fromTop, int left, int top,
+                     int bottom, int first, int rows, FIBITMAP* whole);
+    // The rectangle [left, right) x [top, bottom) of image rescaled whole.
+    FIBITMAP* (*rescaleRect)(FIBITMAP* image, int width, int height, int left, int top, int right,
+                             int bottom, int filter);
+    // How far a filter reaches either side, in source pixels of an enlargement.
+    double (*filterWidth)(int filter);
+};
+
 // The drawing of frames and watermarks (2D drawing and fonts).
 struct DrawApi {
     FIBITMAP* (*applyFrame)(FIBITMAP* image, int width, int height, const Settings& settings);
@@ -97,12 +121,14 @@ inline constexpr char kEngineLibrary[] = "engine";
 inline constexpr char kImageLibrary[] = "image";
 inline constexpr char kThumbnailLibrary[] = "thumbnail";
 inline constexpr char kDrawLibrary[] = "draw";
+inline constexpr char kResampleLibrary[] = "resample";
 inline constexpr char kUiLibrary[] = "ui";
 // The names under which the libraries export their entries (declared below).
 inline constexpr char kEngineApiSymbol[] = "tarvix_engine_api";
 inline constexpr char kImageApiSymbol[] = "tarvix_image_api";
 inline constexpr char kThumbnailApiSymbol[] = "tarvix_thumbnail_api";
 inline constexpr char kDrawApiSymbol[] = "tarvix_draw_api";
+inline constexpr char kResampleApiSymbol[] = "tarvix_resample_api";
 inline constexpr char kWindowedSymbol[] = "tarvix_run_windowed";
 
 } // namespace tarvix
@@ -114,5 +140,6 @@ extern "C" const tarvix::EngineApi* tarvix_engine_api() __attribute__((weak));
 extern "C" const tarvix::ImageApi* tarvix_image_api() __attribute__((weak));
 extern "C" const tarvix::ThumbnailApi* tarvix_thumbnail_api() __attribute__((weak));
 extern "C" const tarvix::DrawApi* tarvix_draw_api() __attribute__((weak));
+extern "C" const tarvix::ResampleApi* tarvix_resample_api() __attribute__((weak));
 extern "C" int tarvix_run_windowed(int argc, char** argv, tarvix::Settings& settings,
                                    tarvix::RunState& state) __attribute__((weak));

@@ -2,8 +2,8 @@
 
 #include "engine/LoadAs.h"
 #include "engine/PixelStore.h"
-#include "engine/Resample.h"
 #include "engine/Steps.h"
+#include "platform/Plugins.h"
 #include "settings/Settings.h"
 #include "settings/Vocabulary.h"
 
@@ -95,6 +95,43 @@ namespace {
 // Pictures smaller than this are rescaled on one core: a second thread costs
 // more than it saves.
 constexpr uint64_t kBandedMinPixels = 512 * 512;
+// Below this many pixels (source or result) the image library rescales on its
+// own: loading the resampler's library costs more than it saves there.
+constexpr uint64_t kResamplerMinPixels = 512 * 512;
+
+// The resampler's table when the rescale is large enough to be worth loading
+// it; null when it is not, or cannot be loaded (the image library then
+// rescales, to the same pixels).
+const ResampleApi* ResamplerFor(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+    const uint64_t most = std::max(uint64_t(srcWidth) * uint64_t(srcHeight),
+                                   uint64_t(dstWidth) * uint64_t(dstHeight));
+    return most >= kResamplerMinPixels ? Resampling() : nullptr;
+}
+
+// How far a filter reaches either side, in source pixels of an enlargement
+// (a reduction by r reaches 1/r times as far): the resampler knows; without
+// it, as far as the widest filter, which only reads a few rows more.
+double FilterReach(FREE_IMAGE_FILTER filter) {
+    const ResampleApi* api = Resampling();
+    return api ? api->filterWidth(int(filter)) : 3.0;
+}
+
+// A rescale's resampler, given back when done.
+struct OwnedResampler {
+    const ResampleApi* api = nullptr;
+    Resampler* resampler = nullptr;
+    OwnedResampler(const ResampleApi* table, FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight,
+                   int dstWidth, int dstHeight)
+        : api(table),
+          resampler(table ? table->create(int(filter), srcWidth, srcHeight, dstWidth, dstHeight)
+                          : nullptr) {}
+    ~OwnedResampler() {
+        if (resampler) api->destroy(resampler);
+    }
+    OwnedResampler(const OwnedResampler&) = delete;
+    OwnedResampler& operator=(const OwnedResampler&) = delete;
+    bool Takes(FIBITMAP* image) const { return resampler && api->takes(resampler, image); }
+};
 // Output rows a band aims at: its bitmaps (the library's intermediate and
 // result) stay a few MiB, so that after the first band they come from memory
 // already in use instead of fresh pages the system must clear first.
@@ -156,7 +193,7 @@ BandPlan PlanBands(int srcHeight, int dstWidth, int dstHeight, FREE_IMAGE_FILTER
     plan.bands = (dstHeight + plan.bandRows - 1) / plan.bandRows;
     if (plan.bands < 2) plan.bands = 0;
     const double reach =
-        ResampleFilterWidth(filter) * std::max(1.0, double(srcHeight) / double(dstHeight)) + 2.0;
+        FilterReach(filter) * std::max(1.0, double(srcHeight) / double(dstHeight)) + 2.0;
     plan.srcMargin = int(std::ceil(reach / double(plan.srcPeriod))) * plan.srcPeriod;
     return plan;
 }
@@ -187,7 +224,8 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
     FIBITMAP* out = nullptr;
     bool failed = false;
     std::atomic<int> next{0};
-    const Resampler resampler(filter, srcWidth, srcHeight, dstWidth, dstHeight);
+    const OwnedResampler resampler(ResamplerFor(srcWidth, srcHeight, dstWidth, dstHeight), filter,
+                                   srcWidth, srcHeight, dstWidth, dstHeight);
     auto work = [&](int slot) {
         for (int k = next++; k < plan.bands; k = next++) {
             const int first = k * plan.bandRows, rows = std::min(plan.bandRows, dstHeight - first);
@@ -208,7 +246,9 @@ FIBITMAP* RescaleBands(const BandPlan& plan, int srcWidth, int srcHeight, int ds
                     whole = failed ? nullptr : out;
                 }
                 if (!whole) return;
-                if (resampler.BandInto(from, rectTop, 0, top, bottom, first, rows, whole)) continue;
+                if (resampler.api->bandInto(resampler.resampler, from, rectTop, 0, top, bottom,
+                                            first, rows, whole))
+                    continue;
             }
             FIBITMAP* band =
                 from ? FreeImage_RescaleRect(
@@ -291,7 +331,9 @@ FIBITMAP* RescaleOnCores(FIBITMAP* image, int dstWidth, int dstHeight, FREE_IMAG
                                *rectTop = top;
                                return image;
                            });
-    if (!out) out = ResampleRect(image, dstWidth, dstHeight, 0, 0, srcWidth, srcHeight, filter);
+    const ResampleApi* api = out ? nullptr : ResamplerFor(srcWidth, srcHeight, dstWidth, dstHeight);
+    if (api)
+        out = api->rescaleRect(image, dstWidth, dstHeight, 0, 0, srcWidth, srcHeight, int(filter));
     return out ? out : FreeImage_Rescale(image, dstWidth, dstHeight, filter);
 }
 

@@ -70,6 +70,10 @@ const ThumbnailApi* Thumbnails(QString* error) {
     return Table(tarvix_thumbnail_api, kThumbnailLibrary, kThumbnailApiSymbol, error);
 }
 
+const ResampleApi* Resampling(QString* error) {
+    return Table(tarvix_resample_api, kResampleLibrary, kResampleApiSymbol, error);
+}
+
 WindowedEntry Windowed(QString* error) {
     if (tarvix_run_windowed) return tarvix_run_windowed;
     return Symbol<WindowedEntry>(kUiLibrary, kWindowedSymbol, error);

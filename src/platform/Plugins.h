@@ -13,6 +13,7 @@ const EngineApi* Engine(QString* error = nullptr);
 const DrawApi* Drawing(QString* error = nullptr);
 const ImageApi* Imaging(QString* error = nullptr);
 const ThumbnailApi* Thumbnails(QString* error = nullptr);
+const ResampleApi* Resampling(QString* error = nullptr);
 WindowedEntry Windowed(QString* error = nullptr);
 
 } // namespace tarvix

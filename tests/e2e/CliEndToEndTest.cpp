@@ -430,16 +430,19 @@ TEST_F(CliTest, LibrariesAreLoadedOnlyByTheRunsThatNeedThem) {
 
 // Which libraries a run maps: the default conversion streams without the image
 // library (nor the twenty behind it); an editing step loads it; only what
-// draws a watermark loads the drawing library.
+// draws a watermark loads the drawing library, and only a resize of a picture
+// of some size the resampler (with the vector library, slow to load).
 TEST_F(CliTest, OnlyTheRunsThatNeedTheImageLibraryLoadIt) {
     const QString dxt = box.Path("in/block.dds");
     ASSERT_TRUE(WriteBytes(dxt, DdsDxt1(TestPicture(64, 64))));
+    const QString large = box.Path("in/large.dds");
+    ASSERT_TRUE(WriteBytes(large, DdsDxt1(TestPicture(512, 512))));
     // What each run maps beyond QtCore: the engine (with the JPEG library),
     // the image library, the thumbnails' own library, the drawing library
-    // (with QtGui).
+    // (with QtGui), the resampler (with Highway).
     struct Case {
         QStringList args;
-        bool engine, imageLibrary, thumbnails, drawing = false;
+        bool engine, imageLibrary, thumbnails, drawing = false, resampler = false;
     };
     const QString out = box.Path("out");
     const Case cases[] = {
@@ -447,6 +450,13 @@ TEST_F(CliTest, OnlyTheRunsThatNeedTheImageLibraryLoadIt) {
         {{"--help"}, false, false, false},
         {{"-q", "-i", dxt, "-o", out}, true, false, false},
         {{"-q", "-i", dxt, "-o", out, "--width=32", "--height=32"}, true, true, false},
+        {{"-q", "-i", large, "-o", out, "--width=256", "--height=256"},
+         true,
+         true,
+         false,
+         false,
+         true},
+        {{"-q", "-i", large, "-o", out, "--flip-horizontal"}, true, true, false},
         // A frame along the edges is painted on the streamed strips; a
         // watermark, or bands that fold over themselves, need the drawing
         // library and the whole picture.
@@ -468,5 +478,7 @@ TEST_F(CliTest, OnlyTheRunsThatNeedTheImageLibraryLoadIt) {
         EXPECT_EQ(r.err.contains("libtarvix-draw"), c.drawing);
         EXPECT_EQ(r.err.contains("libQt6Gui"), c.drawing);
         EXPECT_EQ(r.err.contains("libtarvix-thumbnail"), c.thumbnails);
+        EXPECT_EQ(r.err.contains("libtarvix-resample"), c.resampler);
+        EXPECT_EQ(r.err.contains("libhwy"), c.resampler);
     }
 }
