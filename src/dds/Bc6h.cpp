@@ -243,8 +243,13 @@ struct Palettes {
     int subsets, entries;
 };
 
-// One run's bits put in place in values.
-template <const Run& run> inline void Place(Bits128 all, int* values) {
+template <int I> struct ModeLayout {
+    static constexpr Layout layout = ParseLayout(kModeSpecs[I].layout);
+};
+
+// Run R of mode I's layout: its bits put in place in values.
+template <int I, size_t R> inline void Place(Bits128 all, int* values) {
+    constexpr Run run = ModeLayout<I>::layout.runs[R];
     const uint32_t field = uint32_t(all >> run.pos) & ((uint32_t(1) << run.count) - 1);
     if constexpr (!run.reversed) {
         values[run.value] |= int(field << run.shift);
@@ -254,10 +259,6 @@ template <const Run& run> inline void Place(Bits128 all, int* values) {
     }
 }
 
-template <int I> struct ModeLayout {
-    static constexpr Layout layout = ParseLayout(kModeSpecs[I].layout);
-};
-
 // The palettes of a block of the mode kModeSpecs[I]: its layout known when
 // compiled, each field a shift and a mask.
 template <int I, bool isSigned> void DecodePalettesOf(const uint8_t* block, Palettes* out) {
@@ -266,7 +267,7 @@ template <int I, bool isSigned> void DecodePalettesOf(const uint8_t* block, Pale
     const Bits128 all = BlockValue(block);
     int values[12] = {}; // channel * 4 + end point
     [&]<size_t... R>(std::index_sequence<R...>) {
-        (Place<ModeLayout<I>::layout.runs[R]>(all, values), ...);
+        (Place<I, R>(all, values), ...);
     }
     (std::make_index_sequence<size_t(layout.count)>());
     const int subsets = spec.partitionBits ? 2 : 1;

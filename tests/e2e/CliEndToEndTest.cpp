@@ -404,6 +404,48 @@ TEST_F(CliTest, SecondInstanceEndsAtOnce) {
     EXPECT_EQ(Run({"-q", "-i", input, "-o", box.Path("out")}).exitCode, 0);
 }
 
+// Without the resampler's library a resize is the image library's own: the
+// same pixels, a little slower.
+TEST_F(CliTest, AResizeWithoutTheResamplersLibraryGivesTheSameBytes) {
+    const QString large = box.Path("in/large.dds");
+    ASSERT_TRUE(WriteBytes(large, DdsDxt1(TestPicture(600, 520))));
+    const QString bin = box.Path("bin");
+    QDir().mkpath(bin);
+    const QString built = QFileInfo(TarvixBinary()).absolutePath();
+    for (const char* file : {"tarvix", "libtarvix-engine.so", "libtarvix-image.so"})
+        ASSERT_TRUE(QFile::copy(built + "/" + file, bin + "/" + file)) << file;
+    QDir().mkpath(box.Path("with"));
+    QDir().mkpath(box.Path("without"));
+    for (const char* filter : {"bicubic", "lanczos", "box"}) {
+        SCOPED_TRACE(filter);
+        const auto args = [&](const QString& out) {
+            return QStringList{"-q",
+                               "-i",
+                               large,
+                               "-o",
+                               out,
+                               "--width=41",
+                               "--width-unit=percent",
+                               "--height=77",
+                               "--height-unit=percent",
+                               QStringLiteral("--resize-algorithm=%1").arg(filter)};
+        };
+        const ProcessResult with =
+            box.Run(args(box.Path("with")), QString(), {{"LD_DEBUG", "files"}});
+        auto environment = box.Environment();
+        environment["LD_DEBUG"] = "files";
+        const ProcessResult without =
+            RunProgram(bin + "/tarvix", args(box.Path("without")), box.Path(), environment);
+        ASSERT_EQ(with.exitCode, 0) << with.err.right(300).toStdString();
+        ASSERT_EQ(without.exitCode, 0) << without.err.right(300).toStdString();
+        EXPECT_TRUE(with.err.contains("libtarvix-resample"));
+        EXPECT_FALSE(without.err.contains("libtarvix-resample"));
+        const QByteArray a = ReadBytes(box.Path("with/large.jpg"));
+        EXPECT_GT(a.size(), 1000);
+        EXPECT_EQ(a, ReadBytes(box.Path("without/large.jpg")));
+    }
+}
+
 // The program itself carries only the light code: help, version and every check
 // of a command line work without its libraries, which only a conversion needs.
 TEST_F(CliTest, LibrariesAreLoadedOnlyByTheRunsThatNeedThem) {
