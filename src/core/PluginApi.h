@@ -7,7 +7,10 @@
 #include "core/RunState.h"
 
 #include <QStringList>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QFont;
 struct FIBITMAP;
@@ -97,11 +100,30 @@ struct ResampleApi {
     // [top, bottom) with row top at its row fromTop and column 0 at left.
     bool (*bandInto)(const Resampler* resampler, FIBITMAP* from, int fromTop, int left, int top,
                      int bottom, int first, int rows, FIBITMAP* whole);
+    // The source rows [top, bottom) (counted from the top) that rows
+    // [first, first + rows) of the rescale are made from.
+    bool (*sourceRows)(const Resampler* resampler, int first, int rows, int* top, int* bottom);
+    // The same rows into to (row first there, toPitch bytes apart) from rows
+    // of channels bytes a pixel (1, 3 or 4): from holds the source's rows
+    // [top, bottom), row top first, fromPitch bytes apart.
+    bool (*rawBand)(const Resampler* resampler, const uint8_t* from, ptrdiff_t fromPitch,
+                    int channels, int top, int bottom, int first, int rows, uint8_t* to,
+                    ptrdiff_t toPitch);
     // The rectangle [left, right) x [top, bottom) of image rescaled whole.
     FIBITMAP* (*rescaleRect)(FIBITMAP* image, int width, int height, int left, int top, int right,
                              int bottom, int filter);
     // How far a filter reaches either side, in source pixels of an enlargement.
     double (*filterWidth)(int filter);
+};
+
+// A watermark made and placed, for blending on a picture's rows as the image
+// library composites it: its pixels (blue, green, red, straight alpha; top row
+// first) and where its top-left corner lies. Empty (width 0) when nothing is
+// drawn; not usable when only the whole picture can take it.
+struct WatermarkStamp {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> bgra;
+    bool usable = true;
 };
 
 // The drawing of frames and watermarks (2D drawing and fonts).
@@ -111,6 +133,10 @@ struct DrawApi {
                                 const QFont* font, const Settings& settings);
     void (*ensureFontSupport)();
     std::shared_ptr<QFont> (*createWatermarkFont)(const Settings& settings);
+    // The watermark for a width x height picture; false when it cannot be
+    // made (the picture fails).
+    bool (*prepareWatermark)(int width, int height, const NameFacts& facts, const QFont* font,
+                             const Settings& settings, WatermarkStamp* stamp);
 };
 
 // The windowed mode: runs the main window until the user quits and returns the

@@ -6,6 +6,7 @@
 
 extern "C" const tarvix::DrawApi* tarvix_draw_api() {
     static const tarvix::DrawApi api{&tarvix::ApplyFrame, &tarvix::ApplyWatermark,
-                                     &tarvix::EnsureFontSupport, &tarvix::CreateWatermarkFont};
+                                     &tarvix::EnsureFontSupport, &tarvix::CreateWatermarkFont,
+                                     &tarvix::PrepareWatermark};
     return &api;
 }

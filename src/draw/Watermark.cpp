@@ -211,30 +211,29 @@ FIBITMAP* PictureWatermark(const Settings& s) {
 
 } // namespace
 
-FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, const QFont* font,
-                         const Settings& s, DrawArea area) {
-    if (!image) return nullptr;
-    if (s.doWatermark == kWatermarkNone) return image;
-    if (FreeImage_GetBPP(image) != 24) {
-        image = ReplaceImage(image, FreeImage_ConvertTo24Bits(image));
-        if (!image) return nullptr;
-    }
-    const bool text = s.doWatermark == kWatermarkText;
-    // A watermark that was asked for but cannot be made fails the picture: a
-    // JPEG without it would pass for one with it.
-    auto fail = [&image] {
-        FreeImage_Unload(image);
-        return static_cast<FIBITMAP*>(nullptr);
-    };
+namespace {
+
+// A watermark made and placed on a w x h picture: mark is null when there is
+// nothing to draw (failed says whether that is a failure), and fits says
+// whether it lies wholly inside the picture at x, y.
+struct PlacedMark {
+    FIBITMAP* mark = nullptr;
     bool failed = false;
+    int64_t x = 0, y = 0;
+    bool fits = false;
+};
+
+PlacedMark PlaceMark(int w, int h, const NameFacts& facts, const QFont* font, const Settings& s) {
+    PlacedMark placed;
+    const bool text = s.doWatermark == kWatermarkText;
     FIBITMAP* mark = nullptr;
     if (text) {
-        mark = TextWatermark(facts, font, s, &failed);
+        mark = TextWatermark(facts, font, s, &placed.failed);
     } else if (s.doWatermark == kWatermarkImage) {
         mark = PictureWatermark(s);
-        failed = !mark;
+        placed.failed = !mark;
     }
-    if (!mark) return failed ? fail() : image;
+    if (!mark) return placed;
 
     const int angle = text ? s.textRotation : s.watermarkImageRotation;
     if (angle >= 1 && angle <= 359) {
@@ -244,10 +243,14 @@ FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, 
         if (!WithinStepLimits(std::abs(mw * std::cos(a)) + std::abs(mh * std::sin(a)),
                               std::abs(mw * std::sin(a)) + std::abs(mh * std::cos(a)))) {
             FreeImage_Unload(mark);
-            return fail();
+            placed.failed = true;
+            return placed;
         }
         mark = ReplaceImage(mark, FreeImage_Rotate(mark, double(angle), nullptr));
-        if (!mark) return fail();
+        if (!mark) {
+            placed.failed = true;
+            return placed;
+        }
     }
     int ww = int(FreeImage_GetWidth(mark)), wh = int(FreeImage_GetHeight(mark));
 
@@ -267,10 +270,10 @@ FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, 
     if (cutW != ww || cutH != wh) {
         if (cutW <= 0 || cutH <= 0) { // nothing of the watermark remains
             FreeImage_Unload(mark);
-            return image;
+            return placed;
         }
         mark = ReplaceImage(mark, FreeImage_Copy(mark, 0, 0, int(cutW), int(cutH)));
-        if (!mark) return image;
+        if (!mark) return placed;
         ww = int(FreeImage_GetWidth(mark)), wh = int(FreeImage_GetHeight(mark));
     }
 
@@ -283,8 +286,35 @@ FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, 
     }
     if (bound) x += s.solidLeft, y += s.solidTop;
 
+    placed.mark = mark;
+    placed.x = x, placed.y = y;
     // The library places the watermark only when it fits entirely.
-    const bool fits = x >= 0 && y >= 0 && x + ww <= w && y + wh <= h;
+    placed.fits = x >= 0 && y >= 0 && x + ww <= w && y + wh <= h;
+    return placed;
+}
+
+} // namespace
+
+FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, const QFont* font,
+                         const Settings& s, DrawArea area) {
+    if (!image) return nullptr;
+    if (s.doWatermark == kWatermarkNone) return image;
+    if (FreeImage_GetBPP(image) != 24) {
+        image = ReplaceImage(image, FreeImage_ConvertTo24Bits(image));
+        if (!image) return nullptr;
+    }
+    // A watermark that was asked for but cannot be made fails the picture: a
+    // JPEG without it would pass for one with it.
+    const PlacedMark placed = PlaceMark(w, h, facts, font, s);
+    if (!placed.mark) {
+        if (!placed.failed) return image;
+        FreeImage_Unload(image);
+        return nullptr;
+    }
+    FIBITMAP* mark = placed.mark;
+    const int ww = int(FreeImage_GetWidth(mark)), wh = int(FreeImage_GetHeight(mark));
+    const int64_t x = placed.x, y = placed.y;
+    const bool fits = placed.fits;
     if (area == DrawArea::WholePicture) {
         FIBITMAP* canvas =
             FreeImage_AllocateT(FIT_BITMAP, w, h, int(FreeImage_GetBPP(mark)), 0, 0, 0);
@@ -305,6 +335,41 @@ FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, 
     }
     FreeImage_Unload(mark);
     return image;
+}
+
+bool PrepareWatermark(int w, int h, const NameFacts& facts, const QFont* font, const Settings& s,
+                      WatermarkStamp* stamp) {
+    *stamp = WatermarkStamp();
+    if (s.doWatermark == kWatermarkNone) return true;
+    const PlacedMark placed = PlaceMark(w, h, facts, font, s);
+    if (!placed.mark) return !placed.failed;
+    FIBITMAP* mark = placed.mark;
+    const int ww = int(FreeImage_GetWidth(mark)), wh = int(FreeImage_GetHeight(mark));
+    // Straight pixels with alpha; a mark of another kind is left to the
+    // whole picture, as is one that does not fit (drawn nowhere).
+    bool usable = FreeImage_GetBPP(mark) == 32 && FreeImage_GetImageType(mark) == FIT_BITMAP;
+    if (usable && placed.fits && ww > 0 && wh > 0) {
+        // The canvas the whole picture is composited with: the mark pasted on
+        // a transparent one, which is not quite a copy.
+        FIBITMAP* canvas = FreeImage_AllocateT(FIT_BITMAP, ww, wh, 32, 0, 0, 0);
+        usable = canvas && FreeImage_Paste(canvas, mark, 0, 0, 255);
+        stamp->x = int(placed.x), stamp->y = int(placed.y);
+        stamp->width = ww, stamp->height = wh;
+        try {
+            if (usable) {
+                stamp->bgra.resize(size_t(ww) * size_t(wh) * 4);
+                for (int row = 0; row < wh; ++row)
+                    std::memcpy(stamp->bgra.data() + size_t(row) * size_t(ww) * 4,
+                                FreeImage_GetScanLine(canvas, wh - 1 - row), size_t(ww) * 4);
+            }
+        } catch (const std::bad_alloc&) {
+            usable = false;
+        }
+        if (canvas) FreeImage_Unload(canvas);
+    }
+    stamp->usable = usable;
+    FreeImage_Unload(mark);
+    return true;
 }
 
 FIBITMAP* ApplyWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, const QFont* font,

@@ -388,13 +388,10 @@ bool Resampler::Takes(FIBITMAP* image) const {
 template <class Target>
 bool Resampler::Make(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first,
                      int rows, Target target) const {
-    const int srcWidth = srcWidth_, srcHeight = srcHeight_, width = width_, height = height_;
-    if (!Takes(from) || rows <= 0 || first < 0 || first + rows > height || top < 0 ||
-        bottom > srcHeight || top >= bottom || fromTop < 0 || left < 0)
-        return false;
+    if (!Takes(from) || fromTop < 0 || left < 0 || top < 0 || top >= bottom) return false;
     const int fromHeight = int(FreeImage_GetHeight(from));
     const int channels = int(FreeImage_GetBPP(from) / 8);
-    if (left + srcWidth > int(FreeImage_GetWidth(from)) || fromTop + (bottom - top) > fromHeight)
+    if (left + srcWidth_ > int(FreeImage_GetWidth(from)) || fromTop + (bottom - top) > fromHeight)
         return false;
     // Source row s of the whole source, counted from the top; only the rows
     // the bitmap holds may be asked for.
@@ -403,6 +400,45 @@ bool Resampler::Make(FIBITMAP* from, int fromTop, int left, int top, int bottom,
                size_t(fromHeight - 1 - (fromTop + s - top)) * FreeImage_GetPitch(from) +
                size_t(left) * channels;
     };
+    return Rows(source, channels, top, bottom, first, rows, target);
+}
+
+bool Resampler::SourceRows(int first, int rows, int* top, int* bottom) const {
+    if (!usable_ || rows <= 0 || first < 0 || first + rows > height_) return false;
+    const ResampleWeights& down = down_;
+    int lowest = srcHeight_, highest = -1;
+    if (srcHeight_ != height_) {
+        for (int y = first; y < first + rows; ++y) {
+            const size_t v = size_t(height_ - 1 - y);
+            if (down.count[v] == 0) continue;
+            lowest = std::min(lowest, srcHeight_ - 1 - (down.first[v] + down.count[v] - 1));
+            highest = std::max(highest, srcHeight_ - 1 - down.first[v]);
+        }
+    } else {
+        lowest = first, highest = first + rows - 1;
+    }
+    if (highest < 0) lowest = highest = first * srcHeight_ / height_; // rows of no weight
+    *top = lowest;
+    *bottom = highest + 1;
+    return true;
+}
+
+bool Resampler::RawBand(const uint8_t* from, ptrdiff_t fromPitch, int channels, int top, int bottom,
+                        int first, int rows, uint8_t* to, ptrdiff_t toPitch) const {
+    if (!usable_ || !Supported(filter_) || (channels != 1 && channels != 3 && channels != 4) ||
+        top < 0 || top >= bottom)
+        return false;
+    return Rows([&](int s) { return from + ptrdiff_t(s - top) * fromPitch; }, channels, top, bottom,
+                first, rows, [&](int y) { return to + ptrdiff_t(y - first) * toPitch; });
+}
+
+template <class Source, class Target>
+bool Resampler::Rows(Source source, int channels, int top, int bottom, int first, int rows,
+                     Target target) const {
+    const int srcWidth = srcWidth_, srcHeight = srcHeight_, width = width_, height = height_;
+    if (!usable_ || rows <= 0 || first < 0 || first + rows > height || top < 0 ||
+        bottom > srcHeight || top >= bottom)
+        return false;
     const ResampleWeights& down = down_;
     // Rows are weighed from the bottom, as the library keeps them: where a
     // destination row falls exactly between two source rows it takes the

@@ -11,6 +11,7 @@
 
 #include <FreeImage.h>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,12 +67,26 @@ public:
                   FIBITMAP* whole) const;
     // Whether the resampler takes pictures like image (its depth and kind).
     bool Takes(FIBITMAP* image) const;
+    // The source rows [top, bottom) (counted from the top) that rows
+    // [first, first + rows) of the rescale are made from.
+    bool SourceRows(int first, int rows, int* top, int* bottom) const;
+    // Rows [first, first + rows) of the rescale into to (row first there,
+    // toPitch bytes apart) from rows of channels bytes a pixel (1, 3 or 4):
+    // from holds the source's rows [top, bottom), row top first, fromPitch
+    // bytes apart. The very pixels Band gives.
+    bool RawBand(const uint8_t* from, ptrdiff_t fromPitch, int channels, int top, int bottom,
+                 int first, int rows, uint8_t* to, ptrdiff_t toPitch) const;
 
 private:
     // The band's rows into target(y), for each y counted from the top of the
     // whole result; false when the arguments do not hold.
     template <class Target>
     bool Make(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first, int rows,
+              Target target) const;
+    // The same from source(s), the row of source row s (counted from the top)
+    // for s in [top, bottom), of channels bytes a pixel.
+    template <class Source, class Target>
+    bool Rows(Source source, int channels, int top, int bottom, int first, int rows,
               Target target) const;
 
     FREE_IMAGE_FILTER filter_;

@@ -27,6 +27,16 @@ bool BandInto(const Resampler* resampler, FIBITMAP* from, int fromTop, int left,
     return resampler && resampler->BandInto(from, fromTop, left, top, bottom, first, rows, whole);
 }
 
+bool SourceRows(const Resampler* resampler, int first, int rows, int* top, int* bottom) {
+    return resampler && resampler->SourceRows(first, rows, top, bottom);
+}
+
+bool RawBand(const Resampler* resampler, const uint8_t* from, ptrdiff_t fromPitch, int channels,
+             int top, int bottom, int first, int rows, uint8_t* to, ptrdiff_t toPitch) {
+    return resampler &&
+           resampler->RawBand(from, fromPitch, channels, top, bottom, first, rows, to, toPitch);
+}
+
 FIBITMAP* RescaleRect(FIBITMAP* image, int width, int height, int left, int top, int right,
                       int bottom, int filter) {
     return tarvix::ResampleRect(image, width, height, left, top, right, bottom,
@@ -40,7 +50,7 @@ double FilterWidth(int filter) {
 } // namespace
 
 extern "C" const tarvix::ResampleApi* tarvix_resample_api() {
-    static const tarvix::ResampleApi api{Create,   Destroy,     Takes,
-                                         BandInto, RescaleRect, FilterWidth};
+    static const tarvix::ResampleApi api{Create,     Destroy, Takes,       BandInto,
+                                         SourceRows, RawBand, RescaleRect, FilterWidth};
     return &api;
 }

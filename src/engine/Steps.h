@@ -6,6 +6,7 @@
 
 #include "dds/DdsReader.h"
 #include "engine/FrameRows.h"
+#include "engine/Resizing.h"
 #include "settings/Settings.h"
 
 #include <FreeImage.h>
@@ -14,12 +15,6 @@
 namespace tarvix {
 
 class PixelStore;
-
-// Largest picture a step may produce; a request beyond it fails the file cleanly
-// instead of asking the system for gigabytes.
-constexpr uint64_t kMaxStepSide = 65535;
-constexpr uint64_t kMaxStepPixels = uint64_t(1) << 28;
-bool WithinStepLimits(double width, double height);
 
 // Whether the rotation step turns the picture (an angle from 1 to 359).
 bool Rotates(const Settings& s);
@@ -43,8 +38,6 @@ FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const Settings& s,
 FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& request,
                         const Settings& s, PixelStore* store, int* sourceBpp);
 void ApplyFlips(FIBITMAP* image, const Settings& s);
-int ScaleByUnit(int value, int unit, int current);
-FREE_IMAGE_FILTER ResizeFilter(int code);
 
 FIBITMAP* ApplyColorAdjustment(FIBITMAP* image, const Settings& s);
 FIBITMAP* ApplyGreyscale(FIBITMAP* image, const Settings& s);

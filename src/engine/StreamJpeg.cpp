@@ -4,8 +4,10 @@
 
 #include "dds/DdsReader.h"
 #include "engine/ImageFile.h"
+#include "engine/Resizing.h"
 #include "engine/RunOrder.h"
 #include "engine/SaveFlags.h"
+#include "platform/Plugins.h"
 #include "request/OutputDepth.h"
 #include "settings/Vocabulary.h"
 
@@ -13,6 +15,8 @@
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -31,64 +35,83 @@ constexpr uint32_t kStripRows = 64;
 constexpr size_t kSlots = 4;
 constexpr size_t kOutputBuffer = 64 * 1024;
 constexpr uint64_t kAsideMinPixels = uint64_t(1) << 20;
+// Below this many pixels (source or result) a resize is left to the whole
+// picture: loading the resampler costs more than streaming saves there.
+constexpr uint64_t kStreamedResizeMinPixels = 512 * 512;
+// Strips resized side by side, each worker holding the source rows of one.
+constexpr unsigned kMaxResizeWorkers = 8;
+// How far strips may be made ahead of the encoder while it waits for the
+// watermark (the drawing library's loading, some 15 ms).
+constexpr size_t kAheadBytes = size_t(32) << 20;
 
 // The quality bits the image library reads as named presets instead of a number.
 constexpr int kQualityPresets = JPEG_QUALITYSUPERB | JPEG_QUALITYGOOD | JPEG_QUALITYNORMAL |
                                 JPEG_QUALITYAVERAGE | JPEG_QUALITYBAD;
 
-// Strips decoded ahead of the encoder. The decoding thread fills free slots in
-// order; the encoder empties them in the same order.
+// Makes strip k (its rows into slot, pitch bytes apart) on behalf of
+// worker w (each worker may keep scratch memory of its own); false on failure.
+using StripMaker = std::function<bool(uint32_t k, uint8_t* slot, int worker)>;
+
+// Strips made ahead of the encoder. Worker threads take strips in order and
+// fill free slots, any of them finishing first; the encoder empties the slots
+// in strip order.
 class StripRing {
 public:
-    StripRing(const dds::StripReader& reader, size_t pitch)
-        : reader_(reader), pitch_(pitch), strips_((reader.Height() + kStripRows - 1) / kStripRows) {
-    }
+    StripRing(uint32_t strips, size_t stripBytes, StripMaker make)
+        : strips_(strips), stripBytes_(stripBytes), make_(std::move(make)) {}
 
     uint32_t Strips() const { return strips_; }
     bool ReadFailed() const { return failed_; }
 
-    // With a decoding thread all slots are used; without one (a picture of one
-    // strip, or no thread to be had) Take decodes each strip itself into one.
-    void Prepare(bool threaded) {
-        threaded_ = threaded;
-        for (size_t i = 0; i < (threaded ? kSlots : 1); ++i)
-            slots_[i].resize(pitch_ * std::min<uint32_t>(kStripRows, reader_.Height()));
+    // With worker threads, two slots a worker and at least four, or as many
+    // as ahead bytes hold; without one (a picture of one strip, or no thread
+    // to be had) Take makes each strip itself into one slot.
+    void Prepare(int workers, size_t ahead) {
+        workers_ = workers;
+        size_t slots = 1;
+        if (workers > 0) {
+            slots = std::max<size_t>(kSlots, 2 * size_t(workers));
+            slots = std::max(slots,
+                             std::min<size_t>(strips_, ahead / std::max<size_t>(1, stripBytes_)));
+        }
+        slots_.assign(slots, std::vector<uint8_t>(stripBytes_));
+        ready_.assign(slots, uint32_t(-1));
     }
 
-    // The decoding side: every strip in turn, until done, failed or cancelled.
-    void Produce() {
-        for (uint32_t k = 0; k < strips_; ++k) {
+    // A worker's side: strips in turn, until done, failed or cancelled.
+    void Produce(int worker) {
+        for (;;) {
+            uint32_t k = 0;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return cancelled_ || k - consumed_ < kSlots; });
+                if (next_ >= strips_ || failed_ || cancelled_) return;
+                k = next_++;
+                changed_.wait(lock, [&] { return cancelled_ || k - consumed_ < slots_.size(); });
                 if (cancelled_) return;
             }
-            const uint32_t first = k * kStripRows;
-            const uint32_t count = std::min(kStripRows, reader_.Height() - first);
-            const bool ok = reader_.Decode(first, count, slots_[k % kSlots].data(), pitch_);
+            const bool ok = make_(k, slots_[k % slots_.size()].data(), worker);
             std::lock_guard lock(mutex_);
             if (!ok) {
                 failed_ = true;
                 changed_.notify_all();
                 return;
             }
-            produced_ = k + 1;
+            ready_[k % slots_.size()] = k;
             changed_.notify_all();
         }
     }
 
-    // The encoding side: the rows of strip k once decoded; null when decoding
+    // The encoder's side: the rows of strip k once made; null when making
     // failed.
     uint8_t* Take(uint32_t k) {
-        if (!threaded_) {
-            const uint32_t first = k * kStripRows;
-            failed_ = !reader_.Decode(first, std::min(kStripRows, reader_.Height() - first),
-                                      slots_[0].data(), pitch_);
+        if (workers_ == 0) {
+            failed_ = !make_(k, slots_[0].data(), 0);
             return failed_ ? nullptr : slots_[0].data();
         }
+        const size_t slot = k % slots_.size();
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return failed_ || produced_ > k; });
-        return produced_ > k ? slots_[k % kSlots].data() : nullptr;
+        changed_.wait(lock, [&] { return failed_ || ready_[slot] == k; });
+        return ready_[slot] == k ? slots_[slot].data() : nullptr;
     }
 
     void Release(uint32_t k) {
@@ -104,14 +127,61 @@ public:
     }
 
 private:
-    const dds::StripReader& reader_;
-    const size_t pitch_;
     const uint32_t strips_;
-    std::vector<uint8_t> slots_[kSlots];
+    const size_t stripBytes_;
+    const StripMaker make_;
+    std::vector<std::vector<uint8_t>> slots_;
+    std::vector<uint32_t> ready_; // the strip each slot holds, once made
     std::mutex mutex_;
     std::condition_variable changed_;
-    uint32_t produced_ = 0, consumed_ = 0;
-    bool failed_ = false, cancelled_ = false, threaded_ = false;
+    uint32_t next_ = 0, consumed_ = 0;
+    int workers_ = 0;
+    bool failed_ = false, cancelled_ = false;
+};
+
+// A resize made on the strips: each output strip resampled from the source
+// rows it needs, decoded into the worker's own scratch memory (the rows two
+// strips share are decoded by both).
+class ResizedStrips {
+public:
+    ResizedStrips(const dds::StripReader& reader, const ResampleApi& api, Resampler* resampler,
+                  uint32_t width, uint32_t height)
+        : reader_(reader), api_(api), resampler_(resampler), width_(width), height_(height) {}
+    ~ResizedStrips() { api_.destroy(resampler_); }
+    ResizedStrips(const ResizedStrips&) = delete;
+    ResizedStrips& operator=(const ResizedStrips&) = delete;
+
+    bool Make(uint32_t k, uint8_t* slot, int worker) {
+        const int first = int(k * kStripRows);
+        const int rows = int(std::min(kStripRows, height_ - k * kStripRows));
+        int top = 0, bottom = 0;
+        if (!api_.sourceRows(resampler_, first, rows, &top, &bottom)) return false;
+        // Strips of the file start on the reader's alignment.
+        const uint32_t align = std::max(1u, reader_.RowAlignment());
+        const uint32_t from = uint32_t(top) / align * align;
+        const uint32_t to =
+            std::min(reader_.Height(), (uint32_t(bottom) + align - 1) / align * align);
+        const size_t pitch = size_t(reader_.Width()) * 3;
+        std::vector<uint8_t>& scratch = scratch_[size_t(worker)];
+        try {
+            scratch.resize(pitch * (to - from));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!reader_.Decode(from, to - from, scratch.data(), ptrdiff_t(pitch))) return false;
+        return api_.rawBand(resampler_, scratch.data() + pitch * (uint32_t(top) - from),
+                            ptrdiff_t(pitch), 3, top, bottom, first, rows, slot,
+                            ptrdiff_t(width_) * 3);
+    }
+
+    void Workers(int count) { scratch_.resize(size_t(std::max(1, count))); }
+
+private:
+    const dds::StripReader& reader_;
+    const ResampleApi& api_;
+    Resampler* const resampler_;
+    const uint32_t width_, height_;
+    std::vector<std::vector<uint8_t>> scratch_;
 };
 
 // libjpeg's destination, writing into the pending output file.
@@ -197,10 +267,30 @@ bool ConfigureGuarded(jpeg_compress_struct& cinfo, ErrorManager& errors, int fla
     return true;
 }
 
+// The watermark blended on row y (0 the top) of 24-bit pixels (blue, green,
+// red), as the image library composites a canvas over a picture: nothing
+// where the mark is transparent, the mark where it is opaque.
+void PaintStamp(const WatermarkStamp& stamp, int y, uint8_t* row) {
+    if (y < stamp.y || y >= stamp.y + stamp.height) return;
+    const uint8_t* mark = stamp.bgra.data() + size_t(y - stamp.y) * size_t(stamp.width) * 4;
+    uint8_t* p = row + size_t(stamp.x) * 3;
+    for (int x = 0; x < stamp.width; ++x, mark += 4, p += 3) {
+        const unsigned alpha = mark[3];
+        if (alpha == 0) continue;
+        if (alpha == 255) {
+            p[0] = mark[0], p[1] = mark[1], p[2] = mark[2];
+            continue;
+        }
+        const unsigned rest = 255 - alpha;
+        for (int c = 0; c < 3; ++c)
+            p[c] = uint8_t((alpha * mark[c] + rest * p[c]) >> 8);
+    }
+}
+
 // Encodes every strip of the ring. Kept free of objects with destructors: a
 // library error jumps out of it.
 bool Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, StripRing& ring, uint32_t height,
-            size_t pitch, FrameRows* frame) {
+            size_t pitch, FrameRows* frame, const WatermarkStamp* stamp) {
     if (setjmp(errors.jump)) return false;
     jpeg_start_compress(&cinfo, TRUE);
     for (uint32_t k = 0; k < ring.Strips(); ++k) {
@@ -211,6 +301,7 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorManager& errors, StripRing& ring, 
         for (uint32_t r = 0; r < rows; ++r) {
             pointers[r] = strip + pitch * r;
             if (frame) frame->Paint(int(k * kStripRows + r), pointers[r]);
+            if (stamp) PaintStamp(*stamp, int(k * kStripRows + r), pointers[r]);
         }
         for (uint32_t done = 0; done < rows;)
             done += jpeg_write_scanlines(&cinfo, pointers + done, rows - done);
@@ -227,10 +318,10 @@ bool CanStreamToJpeg(const ConversionRequest& request) {
     return request.options.allowStreaming && request.options.allowOpaqueDecode &&
            request.formatCode == FIF_JPEG && request.conversionType == QLatin1String("jpg") &&
            (SaveFlagsFor(request.conversionType, s) & kQualityPresets) == 0 && s.ddsLoadAs == 0 &&
-           !s.doImageRotation && !s.doImageResize && !s.doImageFlipHorizontal &&
-           !s.doImageFlipVertical && !s.doImageColorCorrection && !s.doImageGreyscale &&
-           !s.doImageThreshold && s.doWatermark == kWatermarkNone &&
-           // A frame along the edges is painted on the strips as they pass.
+           !s.doImageRotation && !s.doImageFlipHorizontal && !s.doImageFlipVertical &&
+           !s.doImageColorCorrection && !s.doImageGreyscale && !s.doImageThreshold &&
+           // A frame along the edges is painted on the strips as they pass, a
+           // watermark blended on them; a resize is made on them.
            (s.doFrame == kFrameNone || FrameBandsInside(s));
 }
 
@@ -247,16 +338,96 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     const int32_t outputBpp =
         request.AutoDepth() ? AutoDepth(request.conversionType, reader->Bpp()) : request.outputBpp;
     if (reader->Bpp() != 24 || outputBpp != 24) return StreamResult::NotStreamable;
-    // Bands that cross each other are the drawing library's, on the whole picture.
     const Settings& settings = request.settings;
+    // A resize is made on the strips by the resampler, for pictures large
+    // enough to be worth loading it; the whole-picture path takes the rest
+    // (and fails a size beyond the steps' limits with its own reason).
+    uint32_t width = reader->Width(), height = reader->Height();
+    std::unique_ptr<ResizedStrips> resized;
+    if (const auto size = ResizedSize(int(width), int(height), settings)) {
+        if (!WithinStepLimits(double(size->first), double(size->second)) ||
+            std::max(uint64_t(width) * height, uint64_t(size->first) * uint64_t(size->second)) <
+                kStreamedResizeMinPixels)
+            return StreamResult::NotStreamable;
+        const ResampleApi* api = Resampling();
+        Resampler* resampler =
+            api ? api->create(int(ResizeFilter(settings.imageResizeAlgorithm)), int(width),
+                              int(height), int(size->first), int(size->second))
+                : nullptr;
+        if (!resampler) return StreamResult::NotStreamable;
+        resized = std::make_unique<ResizedStrips>(*reader, *api, resampler, uint32_t(size->first),
+                                                  uint32_t(size->second));
+        width = uint32_t(size->first), height = uint32_t(size->second);
+    }
+    // Bands that cross each other are the drawing library's, on the whole picture.
     const bool framed = settings.doFrame == kFrameSolid;
-    if (framed && !FrameInEngine(settings, int(reader->Width()), int(reader->Height())))
+    if (framed && !FrameInEngine(settings, int(width), int(height)))
         return StreamResult::NotStreamable;
+    const size_t pitch = size_t(width) * 3;
+    const uint32_t strips = (height + kStripRows - 1) / kStripRows;
+    StripRing ring(strips, pitch * std::min(kStripRows, height),
+                   [&](uint32_t k, uint8_t* slot, int worker) {
+                       if (resized) return resized->Make(k, slot, worker);
+                       const uint32_t first = k * kStripRows;
+                       return reader->Decode(first, std::min(kStripRows, height - first), slot,
+                                             ptrdiff_t(pitch));
+                   });
+    // Decoding beside the encoder pays for its thread and hand-overs from
+    // about a megapixel (measured on two cores: 7-12 % faster at 1024², 15 %
+    // at 2048², nothing gained at 256²), and not at all when other files keep
+    // the cores busy. A resize, the heavier work, takes a worker per
+    // processor.
+    const uint64_t decoded = uint64_t(reader->Width()) * reader->Height();
+    const bool aside =
+        std::max(decoded, uint64_t(width) * height) >= kAsideMinPixels && job.decodeAside;
+    int workers = aside ? 1 : 0;
+    if (aside && resized)
+        workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxResizeWorkers));
+    if (resized) resized->Workers(workers);
+    const bool watermarked = settings.doWatermark != kWatermarkNone;
+    // While the drawing library loads and makes the watermark, the workers
+    // make strips ahead, as far as kAheadBytes.
+    ring.Prepare(workers, watermarked ? kAheadBytes : 0);
+    struct Workers {
+        StripRing& ring;
+        std::vector<std::thread> threads;
+        ~Workers() {
+            ring.Cancel();
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } running{ring, {}};
+    try {
+        for (int w = 0; w < workers; ++w)
+            running.threads.emplace_back([&ring, w] { ring.Produce(w); });
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: those there make every strip; with
+        // none the encoder makes them too.
+        if (running.threads.empty()) ring.Prepare(0, 0);
+    }
+    // A watermark is made by the drawing library and blended on the strips;
+    // one that cannot be made, or only on the whole picture, goes there (which
+    // says why it fails).
+    WatermarkStamp stamp;
+    if (watermarked) {
+        const DrawApi* draw = Drawing();
+        if (!draw) return StreamResult::NotStreamable;
+        FileResult sized;
+        sized.outputBpp = outputBpp;
+        sized.width = int32_t(width), sized.height = int32_t(height);
+        const NameFacts facts = settings.doWatermark == kWatermarkText
+                                    ? NameFactsFor(request, job, sized)
+                                    : NameFacts();
+        const QFont* font = job.font ? job.font : request.watermarkFont.get();
+        if (!draw->prepareWatermark(int(width), int(height), facts, font, settings, &stamp) ||
+            !stamp.usable)
+            return StreamResult::NotStreamable;
+    }
     result.streamed = true;
     result.sourceBpp = 24;
     result.outputBpp = outputBpp;
-    result.width = int32_t(reader->Width());
-    result.height = int32_t(reader->Height());
+    result.width = int32_t(width);
+    result.height = int32_t(height);
     if (job.betweenSteps) job.betweenSteps();
     PendingFile file;
     // A file that counts converted files is named only once the earlier files
@@ -276,9 +447,6 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     } else if (!file.Open(result.output, &result.failure)) {
         return StreamResult::Failed;
     }
-    const uint32_t width = reader->Width(), height = reader->Height();
-    const size_t pitch = size_t(width) * 3;
-    StripRing ring(*reader, pitch);
 
     jpeg_compress_struct cinfo{};
     ErrorManager errors{};
@@ -299,26 +467,11 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     bool encoded =
         ConfigureGuarded(cinfo, errors, SaveFlagsFor(request.conversionType, request.settings));
     if (encoded) {
-        std::thread decoder;
-        // Decoding beside the encoder pays for its thread and hand-overs from
-        // about a megapixel (measured on two cores: 7-12 % faster at 1024²,
-        // 15 % at 2048², nothing gained at 256²), and not at all when other
-        // files keep the cores busy.
-        const bool aside = uint64_t(width) * height >= kAsideMinPixels && job.decodeAside;
-        ring.Prepare(aside);
-        if (aside) {
-            try {
-                decoder = std::thread([&ring] { ring.Produce(); });
-            } catch (const std::system_error&) {
-                ring.Prepare(false); // no thread to be had: the encoder decodes too
-            }
-        }
         std::optional<FrameRows> frame;
         if (framed) frame.emplace(settings, int(width), int(height));
-        encoded = Encode(cinfo, errors, ring, height, pitch,
-                         frame && !frame->Empty() ? &*frame : nullptr);
-        ring.Cancel();
-        if (decoder.joinable()) decoder.join();
+        encoded =
+            Encode(cinfo, errors, ring, height, pitch, frame && !frame->Empty() ? &*frame : nullptr,
+                   stamp.width > 0 ? &stamp : nullptr);
     }
     jpeg_destroy_compress(&cinfo);
     if (!encoded) {

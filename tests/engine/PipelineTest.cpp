@@ -8,10 +8,12 @@
 #include "platform/Paths.h"
 #include "request/ConversionRequest.h"
 #include "request/OutputDepth.h"
+#include "settings/Vocabulary.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -485,6 +487,136 @@ TEST_F(PipelineTest, FramesStreamAndMatchTheWholePicture) {
             outputs[stream] = ReadBytes(result.output);
             QFile::remove(result.output);
         }
+        EXPECT_TRUE(outputs[0] == outputs[1]);
+    }
+    options.allowStreaming = true;
+}
+
+// A resize of a picture of 512² or more is made on the strips and writes what
+// the whole-picture path writes: every filter, reductions and enlargements,
+// odd sizes, with and without a frame; smaller pictures take the whole
+// picture.
+TEST_F(PipelineTest, ResizesStreamAndMatchTheWholePicture) {
+    const QString square = Input("square.dds", DdsDxt1(TestPicture(640, 520)));
+    const QString odd = Input("odd.dds", DdsDxt5(TestPicture(1001, 263)));
+    const QString small = Input("small.dds", DdsDxt1(TestPicture(200, 120)));
+    struct Case {
+        const char* name;
+        QString input;
+        int filter, width, height; // percent
+        bool frame, streams;
+    };
+    const Case cases[] = {
+        {"box, half", square, 0, 50, 50, false, true},
+        {"bilinear, odd ratio", odd, 1, 37, 61, true, true},
+        {"B-spline, wider", square, 2, 130, 70, false, true},
+        {"bicubic, framed", square, 3, 50, 50, true, true},
+        {"Catmull-Rom, taller", odd, 4, 90, 170, false, true},
+        {"Lanczos, larger", odd, 5, 150, 150, true, true},
+        // A megapixel or more: strips resized by a worker per processor.
+        {"bicubic, a megapixel", odd, 3, 300, 450, true, true},
+        {"small", small, 3, 50, 50, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings(settings, true);
+        settings.doImageResize = true;
+        settings.keepAspectRatio = false;
+        settings.imageResizeAlgorithm = c.filter;
+        settings.imageWidth = c.width, settings.imageWidthUnit = 1;
+        settings.imageHeight = c.height, settings.imageHeightUnit = 1;
+        if (c.frame) {
+            settings.doFrame = 1;
+            settings.solidLeft = 5, settings.solidRight = 9;
+            settings.solidTop = 12, settings.solidBottom = 3;
+            settings.solidOpacity = 170;
+            settings.solidLeftColor = "FF8000";
+        }
+        QByteArray outputs[2];
+        int widths[2] = {}, heights[2] = {};
+        for (int stream = 0; stream < 2; ++stream) {
+            options.allowStreaming = stream == 1;
+            ASSERT_TRUE(Convert(c.input)) << result.failure.toStdString();
+            EXPECT_EQ(result.streamed, stream == 1 && c.streams);
+            outputs[stream] = ReadBytes(result.output);
+            widths[stream] = result.width, heights[stream] = result.height;
+            QFile::remove(result.output);
+        }
+        EXPECT_GT(outputs[1].size(), 1000);
+        EXPECT_TRUE(outputs[0] == outputs[1]);
+        EXPECT_EQ(widths[0], widths[1]);
+        EXPECT_EQ(heights[0], heights[1]);
+    }
+    options.allowStreaming = true;
+}
+
+// A watermark is made by the drawing library and blended on the strips as the
+// image library composites it: text and pictures, turned, faded, bound to the
+// frame, after a resize, and one too large to be drawn at all; the bytes are
+// the whole-picture path's.
+TEST_F(PipelineTest, WatermarksStreamAndMatchTheWholePicture) {
+    const QString texture = Input("texture.dds", DdsDxt1(TestPicture(640, 520)));
+    QImage picture(90, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 2, 255 - y * 5, 90, (x * 3 + y * 2) % 256));
+    const QString logo = dir.path() + "/logo.png";
+    ASSERT_TRUE(picture.save(logo));
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> set;
+    };
+    const Case cases[] = {
+        {"text, bottom right",
+         [](Settings& s) {
+             s.doWatermark = kWatermarkText, s.text = "Orvella %width%x%height%";
+             s.textPosition = 8, s.textXOffset = 7, s.textYOffset = 5;
+         }},
+        {"text turned, faded, on a box",
+         [](Settings& s) {
+             s.doWatermark = kWatermarkText, s.text = "Two\nlines";
+             s.textPosition = 4, s.textRotation = 30, s.textOpacity = 150;
+             s.backOpacity = 90, s.textAntialiasing = 1;
+         }},
+        {"text bound to a frame, after a resize",
+         [](Settings& s) {
+             s.doWatermark = kWatermarkText, s.text = "framed";
+             s.textPosition = 0, s.textBoundary = kBoundFrame;
+             s.doFrame = 1, s.solidLeft = 20, s.solidTop = 11, s.solidRight = 3;
+             s.solidBottom = 8, s.solidOpacity = 200;
+             s.doImageResize = true, s.keepAspectRatio = false, s.imageResizeAlgorithm = 5;
+             s.imageWidth = 130, s.imageWidthUnit = 1, s.imageHeight = 90, s.imageHeightUnit = 1;
+         }},
+        {"picture, faded, top left",
+         [&logo](Settings& s) {
+             s.doWatermark = kWatermarkImage, s.image = logo;
+             s.imagePosition = 0, s.imageXOffset = 13, s.imageYOffset = 2, s.imageOpacity = 170;
+         }},
+        {"picture turned",
+         [&logo](Settings& s) {
+             s.doWatermark = kWatermarkImage, s.image = logo;
+             s.imagePosition = 5, s.watermarkImageRotation = 75, s.imageOpacity = 255;
+         }},
+        {"too large to be placed",
+         [](Settings& s) {
+             s.doWatermark = kWatermarkText, s.text = "far too large to fit", s.fontSize = 400;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings(settings, true);
+        settings.font = "DejaVu Sans";
+        settings.fontSize = 30;
+        c.set(settings);
+        QByteArray outputs[2];
+        for (int stream = 0; stream < 2; ++stream) {
+            options.allowStreaming = stream == 1;
+            ASSERT_TRUE(Convert(texture)) << result.failure.toStdString();
+            EXPECT_EQ(result.streamed, stream == 1);
+            outputs[stream] = ReadBytes(result.output);
+            QFile::remove(result.output);
+        }
+        EXPECT_GT(outputs[1].size(), 1000);
         EXPECT_TRUE(outputs[0] == outputs[1]);
     }
     options.allowStreaming = true;
