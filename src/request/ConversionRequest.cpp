@@ -31,8 +31,9 @@ void ResetRunState(RunState& state) {
 std::shared_ptr<const QFont> MakeWatermarkFont(const Settings& settings) {
     // Fonts need the font database, and so an application object; only a run
     // that draws text pays for one.
-    // Every drawing run converts whole pictures with the image library: it is
-    // loaded meanwhile, as much of the font set-up is not the loader's work.
+    // The drawing library links the image library, which whole pictures need
+    // too: it is loaded meanwhile, as much of the font set-up is not the
+    // loader's work.
     std::thread image;
     try {
         image = std::thread([] { Imaging(); });
