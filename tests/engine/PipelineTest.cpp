@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -60,6 +61,29 @@ protected:
         job.subfolder = subfolder;
         result = ConvertFile(Request(), job);
         return result.converted;
+    }
+
+    // The input converted by the whole-picture path, then allowed to stream
+    // (streams: whether it should); the two JPEGs, and each one's size.
+    struct BothWays {
+        std::array<QByteArray, 2> jpeg;
+        std::array<int, 2> width{}, height{};
+    };
+    BothWays ConvertBothWays(const QString& input, bool streams) {
+        BothWays both;
+        for (size_t stream = 0; stream < 2; ++stream) {
+            options.allowStreaming = stream == 1;
+            if (!Convert(input)) {
+                ADD_FAILURE() << result.failure.toStdString();
+                break;
+            }
+            EXPECT_EQ(result.streamed, stream == 1 && streams);
+            both.jpeg[stream] = ReadBytes(result.output);
+            both.width[stream] = result.width, both.height[stream] = result.height;
+            QFile::remove(result.output);
+        }
+        options.allowStreaming = true;
+        return both;
     }
 };
 
@@ -479,17 +503,9 @@ TEST_F(PipelineTest, FramesStreamAndMatchTheWholePicture) {
         settings.solidOpacity = c.opacity;
         settings.solidLeftColor = "FF8000", settings.solidTopColor = "10E0C0";
         settings.solidRightColor = "2040FF", settings.solidBottomColor = "FFFFFF";
-        QByteArray outputs[2];
-        for (int stream = 0; stream < 2; ++stream) {
-            options.allowStreaming = stream == 1;
-            ASSERT_TRUE(Convert(c.input)) << result.failure.toStdString();
-            EXPECT_EQ(result.streamed, stream == 1 && c.streams);
-            outputs[stream] = ReadBytes(result.output);
-            QFile::remove(result.output);
-        }
-        EXPECT_TRUE(outputs[0] == outputs[1]);
+        const BothWays both = ConvertBothWays(c.input, c.streams);
+        EXPECT_TRUE(both.jpeg[0] == both.jpeg[1]);
     }
-    options.allowStreaming = true;
 }
 
 // A resize of a picture of 512² or more is made on the strips and writes what
@@ -532,22 +548,12 @@ TEST_F(PipelineTest, ResizesStreamAndMatchTheWholePicture) {
             settings.solidOpacity = 170;
             settings.solidLeftColor = "FF8000";
         }
-        QByteArray outputs[2];
-        int widths[2] = {}, heights[2] = {};
-        for (int stream = 0; stream < 2; ++stream) {
-            options.allowStreaming = stream == 1;
-            ASSERT_TRUE(Convert(c.input)) << result.failure.toStdString();
-            EXPECT_EQ(result.streamed, stream == 1 && c.streams);
-            outputs[stream] = ReadBytes(result.output);
-            widths[stream] = result.width, heights[stream] = result.height;
-            QFile::remove(result.output);
-        }
-        EXPECT_GT(outputs[1].size(), 1000);
-        EXPECT_TRUE(outputs[0] == outputs[1]);
-        EXPECT_EQ(widths[0], widths[1]);
-        EXPECT_EQ(heights[0], heights[1]);
+        const BothWays both = ConvertBothWays(c.input, c.streams);
+        EXPECT_GT(both.jpeg[1].size(), 1000);
+        EXPECT_TRUE(both.jpeg[0] == both.jpeg[1]);
+        EXPECT_EQ(both.width[0], both.width[1]);
+        EXPECT_EQ(both.height[0], both.height[1]);
     }
-    options.allowStreaming = true;
 }
 
 // A watermark is made by the drawing library and blended on the strips as the
@@ -608,18 +614,10 @@ TEST_F(PipelineTest, WatermarksStreamAndMatchTheWholePicture) {
         settings.font = "DejaVu Sans";
         settings.fontSize = 30;
         c.set(settings);
-        QByteArray outputs[2];
-        for (int stream = 0; stream < 2; ++stream) {
-            options.allowStreaming = stream == 1;
-            ASSERT_TRUE(Convert(texture)) << result.failure.toStdString();
-            EXPECT_EQ(result.streamed, stream == 1);
-            outputs[stream] = ReadBytes(result.output);
-            QFile::remove(result.output);
-        }
-        EXPECT_GT(outputs[1].size(), 1000);
-        EXPECT_TRUE(outputs[0] == outputs[1]);
+        const BothWays both = ConvertBothWays(texture, true);
+        EXPECT_GT(both.jpeg[1].size(), 1000);
+        EXPECT_TRUE(both.jpeg[0] == both.jpeg[1]);
     }
-    options.allowStreaming = true;
 }
 
 // Every choice of picture and channels stays on the strip path and writes what
@@ -655,16 +653,12 @@ TEST_F(PipelineTest, TextureChoicesStreamAndMatchTheWholePicture) {
         SCOPED_TRACE(c.name);
         ResetSettings(settings, true);
         c.set(settings);
-        QByteArray outputs[2];
-        for (int stream = 0; stream < 2; ++stream) {
-            options.allowStreaming = stream == 1;
-            ASSERT_TRUE(Convert(input)) << result.failure.toStdString();
-            EXPECT_EQ(result.streamed, stream == 1);
-            EXPECT_EQ(result.width, c.width);
-            EXPECT_EQ(result.height, c.height);
-            outputs[stream] = ReadBytes(result.output);
+        const BothWays both = ConvertBothWays(input, true);
+        for (size_t way = 0; way < 2; ++way) {
+            EXPECT_EQ(both.width[way], c.width);
+            EXPECT_EQ(both.height[way], c.height);
         }
-        EXPECT_TRUE(outputs[0] == outputs[1]);
+        EXPECT_TRUE(both.jpeg[0] == both.jpeg[1]);
     }
     options.allowStreaming = true;
     // A level the file does not have: the file fails with what it has.
