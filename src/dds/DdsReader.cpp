@@ -488,6 +488,12 @@ uint32_t StripReader::RowAlignment() const {
     return parts_->info.blockCompressed && parts_->info.cells.empty() ? 4 : 1;
 }
 
+uint32_t StripReader::RowsCovering(uint32_t top, uint32_t bottom, uint32_t* first) const {
+    const uint32_t align = RowAlignment();
+    *first = top / align * align;
+    return std::min(Height(), (bottom + align - 1) / align * align) - *first;
+}
+
 bool StripReader::Decode(uint32_t first, uint32_t count, uint8_t* out, ptrdiff_t pitch) const {
     const Info& info = parts_->info;
     if (!info.cells.empty()) {

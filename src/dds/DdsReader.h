@@ -117,6 +117,10 @@ public:
     // Strips start on a multiple of this (4 for block formats, else 1), and end
     // on one unless they end the picture.
     uint32_t RowAlignment() const;
+    // The strip Decode takes that holds rows [top, bottom): from top rounded
+    // down to the alignment to bottom rounded up (or the picture's end); its
+    // first row into first, its count returned.
+    uint32_t RowsCovering(uint32_t top, uint32_t bottom, uint32_t* first) const;
     // Decodes pixel rows [first, first + count) into out, top row first, pitch
     // bytes apart (negative for rows that run upwards in memory, as in a
     // bitmap), pixels in the bitmap's byte order. False for a strip out of

@@ -293,6 +293,19 @@ PlacedMark PlaceMark(int w, int h, const NameFacts& facts, const QFont* font, co
     return placed;
 }
 
+// The canvas a placed mark is composited with: the mark pasted on a
+// transparent one of its size (a paste at 255 is not quite a copy).
+FIBITMAP* MarkCanvas(FIBITMAP* mark) {
+    FIBITMAP* canvas =
+        FreeImage_AllocateT(FIT_BITMAP, int(FreeImage_GetWidth(mark)),
+                            int(FreeImage_GetHeight(mark)), int(FreeImage_GetBPP(mark)), 0, 0, 0);
+    if (canvas && !FreeImage_Paste(canvas, mark, 0, 0, 255)) {
+        FreeImage_Unload(canvas);
+        return nullptr;
+    }
+    return canvas;
+}
+
 } // namespace
 
 FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, const QFont* font,
@@ -326,9 +339,7 @@ FIBITMAP* StampWatermark(FIBITMAP* image, int w, int h, const NameFacts& facts, 
     } else if (fits && ww > 0 && wh > 0) {
         // Outside the watermark the canvas is transparent: only the covered
         // rectangle is worked on.
-        if (FIBITMAP* canvas =
-                FreeImage_AllocateT(FIT_BITMAP, ww, wh, int(FreeImage_GetBPP(mark)), 0, 0, 0)) {
-            FreeImage_Paste(canvas, mark, 0, 0, 255);
+        if (FIBITMAP* canvas = MarkCanvas(mark)) {
             CompositeOnto(image, canvas, int(x), int(y));
             FreeImage_Unload(canvas);
         }
@@ -349,10 +360,9 @@ bool PrepareWatermark(int w, int h, const NameFacts& facts, const QFont* font, c
     // whole picture, as is one that does not fit (drawn nowhere).
     bool usable = FreeImage_GetBPP(mark) == 32 && FreeImage_GetImageType(mark) == FIT_BITMAP;
     if (usable && placed.fits && ww > 0 && wh > 0) {
-        // The canvas the whole picture is composited with: the mark pasted on
-        // a transparent one, which is not quite a copy.
-        FIBITMAP* canvas = FreeImage_AllocateT(FIT_BITMAP, ww, wh, 32, 0, 0, 0);
-        usable = canvas && FreeImage_Paste(canvas, mark, 0, 0, 255);
+        // The canvas the whole picture is composited with.
+        FIBITMAP* canvas = MarkCanvas(mark);
+        usable = canvas != nullptr;
         stamp->x = int(placed.x), stamp->y = int(placed.y);
         stamp->width = ww, stamp->height = wh;
         try {

@@ -98,12 +98,10 @@ void FrameRows::Paint(int y, uint8_t* row) {
         any = any || span.first < span.second;
     }
     if (!any) return;
-    // Straight colour faded to the opacity over the picture, as the image
-    // library composites: the colour itself when opaque.
-    const int opacity = opacity_;
+    // Straight colour faded to the opacity over the picture.
+    const unsigned opacity = unsigned(opacity_);
     auto blend = [opacity](int colour, uint8_t under) {
-        if (opacity == 255) return uint8_t(colour);
-        return uint8_t((opacity * colour + (255 - opacity) * under) >> 8);
+        return CompositeOver(opacity, uint8_t(colour), under);
     };
     // The last shape painted over a pixel gives its colour: walked from the
     // last, each pixel is blended once.

@@ -16,6 +16,15 @@
 
 namespace tarvix {
 
+// One channel of a colour laid over another with the given alpha, as the
+// image library composites a canvas over a picture: the colour beneath where
+// transparent, the colour above where opaque.
+inline uint8_t CompositeOver(unsigned alpha, uint8_t over, uint8_t under) {
+    if (alpha == 0) return under;
+    if (alpha >= 255) return over;
+    return uint8_t((alpha * over + (255 - alpha) * under) >> 8);
+}
+
 // Whether the frame is painted here: a solid frame whose bands lie along the
 // edges of a width x height picture (none negative, opposite ones not
 // crossing). Bands that fold over themselves are the drawing library's.

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 HWY_BEFORE_NAMESPACE();
 namespace tarvix {
@@ -347,7 +346,7 @@ Resampler::Resampler(FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight, int 
     if (!usable_) return;
     // Across, laid out as the kernel reads them: a group's pixels side by
     // side for each tap, short windows filled out with weights of nothing.
-    std::vector<int32_t> fixed;
+    std::vector<int32_t> fixed, index;
     fixed.swap(acrossFixed_);
     for (int x0 = 0; x0 < width; x0 += kResampleGroup) {
         int taps = 0, unsure = 0;
@@ -355,18 +354,18 @@ Resampler::Resampler(FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight, int 
             taps = std::max(taps, across_.count[size_t(x)]);
             unsure = std::max(unsure, acrossUnsure[size_t(x)]);
         }
-        const size_t start = acrossIndex_.size();
+        const size_t start = index.size();
         int lowest = srcWidth, highest = 0;
         for (int k = 0; k < taps; ++k)
             for (int x = x0; x < x0 + kResampleGroup; ++x) {
                 // Lanes past the last pixel repeat its first tap.
                 const size_t real = size_t(std::min(x, width - 1));
                 const bool weighed = x < width && k < across_.count[real];
-                const int index =
+                const int pixel =
                     std::clamp(across_.first[real] + (weighed ? k : 0), 0, srcWidth - 1);
-                lowest = std::min(lowest, index);
-                highest = std::max(highest, index);
-                acrossIndex_.push_back(index);
+                lowest = std::min(lowest, pixel);
+                highest = std::max(highest, pixel);
+                index.push_back(pixel);
                 acrossFixed_.push_back(weighed ? fixed[size_t(across_.offset[real]) + size_t(k)]
                                                : 0);
             }
@@ -375,9 +374,9 @@ Resampler::Resampler(FREE_IMAGE_FILTER filter, int srcWidth, int srcHeight, int 
     }
     for (int channels : {1, 3, 4}) {
         std::vector<int32_t>& at = acrossAt_[size_t(channels)];
-        at.reserve(acrossIndex_.size());
-        for (int32_t index : acrossIndex_)
-            at.push_back(index * channels);
+        at.reserve(index.size());
+        for (int32_t pixel : index)
+            at.push_back(pixel * channels);
     }
 }
 
@@ -403,21 +402,31 @@ bool Resampler::Make(FIBITMAP* from, int fromTop, int left, int top, int bottom,
     return Rows(source, channels, top, bottom, first, rows, target);
 }
 
+int Resampler::SourceRowOf(int y, int k) const {
+    const size_t v = size_t(height_ - 1 - y);
+    return srcHeight_ - 1 - (down_.first[v] + k);
+}
+
+bool Resampler::NeededRows(int first, int rows, int* lowest, int* highest) const {
+    if (srcHeight_ == height_) {
+        *lowest = first, *highest = first + rows - 1;
+        return true;
+    }
+    *lowest = srcHeight_, *highest = -1;
+    for (int y = first; y < first + rows; ++y) {
+        const int count = down_.count[size_t(height_ - 1 - y)];
+        if (count == 0) continue;
+        *lowest = std::min(*lowest, SourceRowOf(y, count - 1));
+        *highest = std::max(*highest, SourceRowOf(y, 0));
+    }
+    return *highest >= 0;
+}
+
 bool Resampler::SourceRows(int first, int rows, int* top, int* bottom) const {
     if (!usable_ || rows <= 0 || first < 0 || first + rows > height_) return false;
-    const ResampleWeights& down = down_;
-    int lowest = srcHeight_, highest = -1;
-    if (srcHeight_ != height_) {
-        for (int y = first; y < first + rows; ++y) {
-            const size_t v = size_t(height_ - 1 - y);
-            if (down.count[v] == 0) continue;
-            lowest = std::min(lowest, srcHeight_ - 1 - (down.first[v] + down.count[v] - 1));
-            highest = std::max(highest, srcHeight_ - 1 - down.first[v]);
-        }
-    } else {
-        lowest = first, highest = first + rows - 1;
-    }
-    if (highest < 0) lowest = highest = first * srcHeight_ / height_; // rows of no weight
+    int lowest = 0, highest = 0;
+    if (!NeededRows(first, rows, &lowest, &highest))
+        lowest = highest = first * srcHeight_ / height_; // rows of no weight
     *top = lowest;
     *bottom = highest + 1;
     return true;
@@ -425,9 +434,7 @@ bool Resampler::SourceRows(int first, int rows, int* top, int* bottom) const {
 
 bool Resampler::RawBand(const uint8_t* from, ptrdiff_t fromPitch, int channels, int top, int bottom,
                         int first, int rows, uint8_t* to, ptrdiff_t toPitch) const {
-    if (!usable_ || !Supported(filter_) || (channels != 1 && channels != 3 && channels != 4) ||
-        top < 0 || top >= bottom)
-        return false;
+    if (channels != 1 && channels != 3 && channels != 4) return false;
     return Rows([&](int s) { return from + ptrdiff_t(s - top) * fromPitch; }, channels, top, bottom,
                 first, rows, [&](int y) { return to + ptrdiff_t(y - first) * toPitch; });
 }
@@ -439,27 +446,13 @@ bool Resampler::Rows(Source source, int channels, int top, int bottom, int first
     if (!usable_ || rows <= 0 || first < 0 || first + rows > height || top < 0 ||
         bottom > srcHeight || top >= bottom)
         return false;
-    const ResampleWeights& down = down_;
     // Rows are weighed from the bottom, as the library keeps them: where a
     // destination row falls exactly between two source rows it takes the
     // lower one, as the library's does. The band's rows need source rows
-    // [lowest, highest] of the whole; the bitmap must hold them.
-    auto sourceRowOf = [&](int y, int k) {
-        const size_t v = size_t(height - 1 - y);
-        return srcHeight - 1 - (down.first[v] + k);
-    };
-    int lowest = srcHeight, highest = -1;
-    if (srcHeight != height) {
-        for (int y = first; y < first + rows; ++y) {
-            const size_t v = size_t(height - 1 - y);
-            if (down.count[v] == 0) continue;
-            lowest = std::min(lowest, sourceRowOf(y, down.count[v] - 1));
-            highest = std::max(highest, sourceRowOf(y, 0));
-        }
-    } else {
-        lowest = first, highest = first + rows - 1;
-    }
-    if (highest >= 0 && (lowest < top || highest >= bottom)) return false;
+    // [lowest, highest] of the whole; the source must hold them.
+    int lowest = 0, highest = 0;
+    if (NeededRows(first, rows, &lowest, &highest) && (lowest < top || highest >= bottom))
+        return false;
 
     const size_t outBytes = size_t(width) * channels, srcBytes = size_t(srcWidth) * channels;
     // A pixel's channels are read four bytes at a time: in a row of fewer
@@ -483,15 +476,14 @@ bool Resampler::Rows(Source source, int channels, int top, int bottom, int first
          across_.count.data(), across_.offset.data(), across_.weights.data(), width, channels, to);
     };
     std::vector<const uint8_t*> taps;
-    auto downRow = [&](int y, const std::function<const uint8_t*(int)>& row, size_t bytes,
-                       uint8_t* to) {
+    auto downRow = [&](int y, const auto& row, size_t bytes, uint8_t* to) {
         const size_t v = size_t(height - 1 - y);
         taps.clear();
-        for (int k = 0; k < down.count[v]; ++k)
-            taps.push_back(row(sourceRowOf(y, k)));
+        for (int k = 0; k < down_.count[v]; ++k)
+            taps.push_back(row(SourceRowOf(y, k)));
         HWY_DYNAMIC_DISPATCH(BlendRows)
-        (downFixed_.data() + down.offset[v], down.weights.data() + down.offset[v], downUnsure_[v],
-         taps.data(), int(taps.size()), bytes, to);
+        (downFixed_.data() + down_.offset[v], down_.weights.data() + down_.offset[v],
+         downUnsure_[v], taps.data(), int(taps.size()), bytes, to);
     };
 
     if (srcHeight == height) {

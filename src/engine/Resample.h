@@ -83,6 +83,11 @@ private:
     template <class Target>
     bool Make(FIBITMAP* from, int fromTop, int left, int top, int bottom, int first, int rows,
               Target target) const;
+    // Source row k of destination row y's window (counted from the top).
+    int SourceRowOf(int y, int k) const;
+    // The source rows [lowest, highest] rows [first, first + rows) are made
+    // from; false when none of them weighs a source row.
+    bool NeededRows(int first, int rows, int* lowest, int* highest) const;
     // The same from source(s), the row of source row s (counted from the top)
     // for s in [top, bottom), of channels bytes a pixel.
     template <class Source, class Target>
@@ -96,10 +101,10 @@ private:
     // The weights in fixed point: down's as down_ lays them out, with how
     // near a half each row's sums may lie unsure; across's group by group
     // (acrossGroups_ holds kResampleGroupFields for each), tap by tap, a
-    // source pixel and a weight for each pixel; acrossAt_[channels] holds the
-    // source pixels' byte offsets in a row of that many channels.
+    // weight for each pixel; acrossAt_[channels] holds, laid out alike, the
+    // source pixel's byte offset in a row of that many channels.
     std::vector<int32_t> downFixed_, downUnsure_;
-    std::vector<int32_t> acrossGroups_, acrossIndex_, acrossFixed_;
+    std::vector<int32_t> acrossGroups_, acrossFixed_;
     std::array<std::vector<int32_t>, 5> acrossAt_;
 };
 

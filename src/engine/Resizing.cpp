@@ -1,5 +1,6 @@
 #include "engine/Resizing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvix {
@@ -58,6 +59,12 @@ std::optional<std::pair<long, long>> ResizedSize(int width, int height, const Se
         }
     }
     return std::pair(newWidth, newHeight);
+}
+
+bool WorthTheResampler(int srcWidth, int srcHeight, int width, int height) {
+    constexpr uint64_t kMinPixels = 512 * 512;
+    return std::max(uint64_t(srcWidth) * uint64_t(srcHeight), uint64_t(width) * uint64_t(height)) >=
+           kMinPixels;
 }
 
 } // namespace tarvix

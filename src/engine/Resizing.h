@@ -22,5 +22,9 @@ FREE_IMAGE_FILTER ResizeFilter(int code);
 // The size a resize gives a picture of width x height, or nothing when it
 // leaves the picture as it is. The size may be beyond what a step may make.
 std::optional<std::pair<long, long>> ResizedSize(int width, int height, const Settings& s);
+// Whether a rescale is worth loading the resampler's library for: below 512²
+// pixels (source and result) its loading costs more than it saves, and the
+// image library rescales, to the same pixels.
+bool WorthTheResampler(int srcWidth, int srcHeight, int width, int height);
 
 } // namespace tarvix

@@ -35,9 +35,6 @@ constexpr uint32_t kStripRows = 64;
 constexpr size_t kSlots = 4;
 constexpr size_t kOutputBuffer = 64 * 1024;
 constexpr uint64_t kAsideMinPixels = uint64_t(1) << 20;
-// Below this many pixels (source or result) a resize is left to the whole
-// picture: loading the resampler costs more than streaming saves there.
-constexpr uint64_t kStreamedResizeMinPixels = 512 * 512;
 // Strips resized side by side, each worker holding the source rows of one.
 constexpr unsigned kMaxResizeWorkers = 8;
 // How far strips may be made ahead of the encoder while it waits for the
@@ -156,19 +153,16 @@ public:
         const int rows = int(std::min(kStripRows, height_ - k * kStripRows));
         int top = 0, bottom = 0;
         if (!api_.sourceRows(resampler_, first, rows, &top, &bottom)) return false;
-        // Strips of the file start on the reader's alignment.
-        const uint32_t align = std::max(1u, reader_.RowAlignment());
-        const uint32_t from = uint32_t(top) / align * align;
-        const uint32_t to =
-            std::min(reader_.Height(), (uint32_t(bottom) + align - 1) / align * align);
+        uint32_t from = 0;
+        const uint32_t count = reader_.RowsCovering(uint32_t(top), uint32_t(bottom), &from);
         const size_t pitch = size_t(reader_.Width()) * 3;
         std::vector<uint8_t>& scratch = scratch_[size_t(worker)];
         try {
-            scratch.resize(pitch * (to - from));
+            scratch.resize(pitch * count);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        if (!reader_.Decode(from, to - from, scratch.data(), ptrdiff_t(pitch))) return false;
+        if (!reader_.Decode(from, count, scratch.data(), ptrdiff_t(pitch))) return false;
         return api_.rawBand(resampler_, scratch.data() + pitch * (uint32_t(top) - from),
                             ptrdiff_t(pitch), 3, top, bottom, first, rows, slot,
                             ptrdiff_t(width_) * 3);
@@ -268,23 +262,14 @@ bool ConfigureGuarded(jpeg_compress_struct& cinfo, ErrorManager& errors, int fla
 }
 
 // The watermark blended on row y (0 the top) of 24-bit pixels (blue, green,
-// red), as the image library composites a canvas over a picture: nothing
-// where the mark is transparent, the mark where it is opaque.
+// red), as the image library composites a canvas over a picture.
 void PaintStamp(const WatermarkStamp& stamp, int y, uint8_t* row) {
     if (y < stamp.y || y >= stamp.y + stamp.height) return;
     const uint8_t* mark = stamp.bgra.data() + size_t(y - stamp.y) * size_t(stamp.width) * 4;
     uint8_t* p = row + size_t(stamp.x) * 3;
-    for (int x = 0; x < stamp.width; ++x, mark += 4, p += 3) {
-        const unsigned alpha = mark[3];
-        if (alpha == 0) continue;
-        if (alpha == 255) {
-            p[0] = mark[0], p[1] = mark[1], p[2] = mark[2];
-            continue;
-        }
-        const unsigned rest = 255 - alpha;
+    for (int x = 0; x < stamp.width; ++x, mark += 4, p += 3)
         for (int c = 0; c < 3; ++c)
-            p[c] = uint8_t((alpha * mark[c] + rest * p[c]) >> 8);
-    }
+            p[c] = CompositeOver(mark[3], mark[c], p[c]);
 }
 
 // Encodes every strip of the ring. Kept free of objects with destructors: a
@@ -346,8 +331,7 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     std::unique_ptr<ResizedStrips> resized;
     if (const auto size = ResizedSize(int(width), int(height), settings)) {
         if (!WithinStepLimits(double(size->first), double(size->second)) ||
-            std::max(uint64_t(width) * height, uint64_t(size->first) * uint64_t(size->second)) <
-                kStreamedResizeMinPixels)
+            !WorthTheResampler(int(width), int(height), int(size->first), int(size->second)))
             return StreamResult::NotStreamable;
         const ResampleApi* api = Resampling();
         Resampler* resampler =

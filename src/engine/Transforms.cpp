@@ -62,17 +62,11 @@ namespace {
 // Pictures smaller than this are rescaled on one core: a second thread costs
 // more than it saves.
 constexpr uint64_t kBandedMinPixels = 512 * 512;
-// Below this many pixels (source or result) the image library rescales on its
-// own: loading the resampler's library costs more than it saves there.
-constexpr uint64_t kResamplerMinPixels = 512 * 512;
-
 // The resampler's table when the rescale is large enough to be worth loading
 // it; null when it is not, or cannot be loaded (the image library then
 // rescales, to the same pixels).
 const ResampleApi* ResamplerFor(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    const uint64_t most = std::max(uint64_t(srcWidth) * uint64_t(srcHeight),
-                                   uint64_t(dstWidth) * uint64_t(dstHeight));
-    return most >= kResamplerMinPixels ? Resampling() : nullptr;
+    return WorthTheResampler(srcWidth, srcHeight, dstWidth, dstHeight) ? Resampling() : nullptr;
 }
 
 // How far a filter reaches either side, in source pixels of an enlargement
@@ -99,6 +93,7 @@ struct OwnedResampler {
     OwnedResampler& operator=(const OwnedResampler&) = delete;
     bool Takes(FIBITMAP* image) const { return resampler && api->takes(resampler, image); }
 };
+
 // Output rows a band aims at: its bitmaps (the library's intermediate and
 // result) stay a few MiB, so that after the first band they come from memory
 // already in use instead of fresh pages the system must clear first.
@@ -301,18 +296,13 @@ FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& re
     const FREE_IMAGE_FILTER filter = ResizeFilter(s.imageResizeAlgorithm);
     const BandPlan plan = PlanBands(srcHeight, dstWidth, dstHeight, filter);
     if (plan.bands == 0) return nullptr;
-    // Strips start on the reader's alignment and end on it or at the picture's
-    // end: a band decodes from its top rounded down to its bottom rounded up.
-    const int align = int(reader->RowAlignment());
-    auto alignedRows = [&](int top, int bottom, int* first) {
-        *first = top / align * align;
-        return std::min(srcHeight, (bottom + align - 1) / align * align) - *first;
-    };
+    // A band decodes the strip of the file that covers its rows.
     int most = 0;
     for (int k = 0; k < plan.bands; ++k) {
-        int top = 0, bottom = 0, skip = 0, first = 0;
+        int top = 0, bottom = 0, skip = 0;
+        uint32_t first = 0;
         BandRows(plan, k, srcHeight, dstHeight, &top, &bottom, &skip);
-        most = std::max(most, alignedRows(top, bottom, &first));
+        most = std::max(most, int(reader->RowsCovering(uint32_t(top), uint32_t(bottom), &first)));
     }
     const unsigned bpp = unsigned(reader->Bpp());
     // A source bitmap per thread, reused by each of its bands.
@@ -323,15 +313,14 @@ FIBITMAP* DecodeResized(const QString& path, bool opaque, const dds::Request& re
             strip = FreeImage_Allocate(srcWidth, most, int(bpp), FI_RGBA_RED_MASK,
                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
         if (!strip) return nullptr;
-        int first = 0;
-        const int rows = alignedRows(top, bottom, &first);
+        uint32_t first = 0;
+        const uint32_t rows = reader->RowsCovering(uint32_t(top), uint32_t(bottom), &first);
         // Its rows run upwards in memory, as the library keeps them: the band's
         // top row is the bitmap's.
         const ptrdiff_t pitch = ptrdiff_t(FreeImage_GetPitch(strip));
-        if (!reader->Decode(uint32_t(first), uint32_t(rows), FreeImage_GetScanLine(strip, most - 1),
-                            -pitch))
+        if (!reader->Decode(first, rows, FreeImage_GetScanLine(strip, most - 1), -pitch))
             return nullptr;
-        *rectTop = top - first;
+        *rectTop = top - int(first);
         return strip;
     };
     FIBITMAP* out =
