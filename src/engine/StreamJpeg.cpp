@@ -71,7 +71,13 @@ public:
             slots = std::max(slots,
                              std::min<size_t>(strips_, ahead / std::max<size_t>(1, stripBytes_)));
         }
-        slots_.assign(slots, std::vector<uint8_t>(stripBytes_));
+        // Not cleared: every strip is written whole before it is read, and
+        // clearing the run-ahead's tens of megabytes here would keep the
+        // workers from starting (the pages are touched by the workers that
+        // fill them).
+        slots_.clear();
+        for (size_t i = 0; i < slots; ++i)
+            slots_.emplace_back(new uint8_t[stripBytes_]);
         ready_.assign(slots, uint32_t(-1));
     }
 
@@ -86,7 +92,7 @@ public:
                 changed_.wait(lock, [&] { return cancelled_ || k - consumed_ < slots_.size(); });
                 if (cancelled_) return;
             }
-            const bool ok = make_(k, slots_[k % slots_.size()].data(), worker);
+            const bool ok = make_(k, slots_[k % slots_.size()].get(), worker);
             std::lock_guard lock(mutex_);
             if (!ok) {
                 failed_ = true;
@@ -102,13 +108,13 @@ public:
     // failed.
     uint8_t* Take(uint32_t k) {
         if (workers_ == 0) {
-            failed_ = !make_(k, slots_[0].data(), 0);
-            return failed_ ? nullptr : slots_[0].data();
+            failed_ = !make_(k, slots_[0].get(), 0);
+            return failed_ ? nullptr : slots_[0].get();
         }
         const size_t slot = k % slots_.size();
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return failed_ || ready_[slot] == k; });
-        return ready_[slot] == k ? slots_[slot].data() : nullptr;
+        return ready_[slot] == k ? slots_[slot].get() : nullptr;
     }
 
     void Release(uint32_t k) {
@@ -127,7 +133,7 @@ private:
     const uint32_t strips_;
     const size_t stripBytes_;
     const StripMaker make_;
-    std::vector<std::vector<uint8_t>> slots_;
+    std::vector<std::unique_ptr<uint8_t[]>> slots_;
     std::vector<uint32_t> ready_; // the strip each slot holds, once made
     std::mutex mutex_;
     std::condition_variable changed_;
