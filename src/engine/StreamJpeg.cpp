@@ -38,7 +38,7 @@ constexpr uint64_t kAsideMinPixels = uint64_t(1) << 20;
 // Strips resized side by side, each worker holding the source rows of one.
 constexpr unsigned kMaxResizeWorkers = 8;
 // How far strips may be made ahead of the encoder while it waits for the
-// watermark (the drawing library's loading, some 15 ms).
+// watermark (the drawing library's loading, some 15 ms, for a picture).
 constexpr size_t kAheadBytes = size_t(32) << 20;
 
 // The quality bits the image library reads as named presets instead of a number.
@@ -376,8 +376,15 @@ StreamResult StreamToJpeg(const ConversionRequest& request, const FileJob& job,
     if (resized) resized->Workers(workers);
     const bool watermarked = settings.doWatermark != kWatermarkNone;
     // While the drawing library loads and makes the watermark, the workers
-    // make strips ahead, as far as kAheadBytes.
-    ring.Prepare(workers, watermarked ? kAheadBytes : 0);
+    // make strips ahead, as far as kAheadBytes. A text watermark's font was
+    // made with that library before the run, so only the mark itself is
+    // waited for: a quarter of the picture ahead keeps the workers busy
+    // meanwhile and holds the peak down.
+    size_t ahead = 0;
+    if (watermarked)
+        ahead = settings.doWatermark == kWatermarkText ? std::min(kAheadBytes, pitch * height / 4)
+                                                       : kAheadBytes;
+    ring.Prepare(workers, ahead);
     struct Workers {
         StripRing& ring;
         std::vector<std::thread> threads;
