@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -44,12 +45,19 @@ template <typename T> T Symbol(const char* library, const char* name, QString* e
 }
 
 // A library's table: the one linked in (the tests), else the loaded library's.
+// Once found it is kept: the engine asks for a table for every file (and the
+// resize for its resampler's more than once), and each load would look for
+// the file again and wait for the loader, which another thread may hold.
 template <typename Api>
 const Api* Table(const Api* (*linked)(), const char* library, const char* symbol, QString* error) {
     if (linked) return linked();
+    static std::atomic<const Api*> found{nullptr};
+    if (const Api* api = found.load(std::memory_order_acquire)) return api;
     using Get = const Api* (*)();
     const Get get = Symbol<Get>(library, symbol, error);
-    return get ? get() : nullptr;
+    const Api* api = get ? get() : nullptr;
+    if (api) found.store(api, std::memory_order_release);
+    return api;
 }
 
 } // namespace
